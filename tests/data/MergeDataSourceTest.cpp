@@ -94,8 +94,8 @@ TEST(MergeDataSource, TableNamesOfEachKind)
         {Fixture("values.xlsx"), true, "Valeurs", "", {"Valeurs"}},
         {Fixture("three.xlsx"), false, "", "", {"Clients", "Produits", "Ventes"}},
         {Fixture("values.xls"), false, "", "Excel 8.0;", {"Valeurs", "Vide"}},
-        {Fixture("ASampleDatabase.accdb"), true, "Asset Items", "", {"Asset Items"}},
-        {Fixture("DateTestDatabase.mdb"), true, "DateTest", "", {"DateTest"}},
+        {Fixture("inventaire.accdb"), true, "Inventaire", "", {"Inventaire"}},
+        {Fixture("dates.mdb"), true, "DateTest", "", {"DateTest"}},
         {one, true, "Clients", "", {"Clients"}},
     };
     for (const Case& c : cases) {
@@ -248,23 +248,24 @@ TEST(MergeDataSource, AccessDatesAndCurrency)
 {
     MergeScene scene;
     LocaleScope locale("C");
-    auto dates = Opened(Fixture("DateTestDatabase.mdb"), "DateTest", "");
+    auto dates = Opened(Fixture("dates.mdb"), "DateTest", "");
     ASSERT_TRUE(dates);
     EXPECT_EQ(Names(*dates),
               (std::vector<CString>{"IDCol", "DateTimeCol", "DateCol", "TimeCol", "LongTextCol", "ShortTextCol"}));
-    EXPECT_EQ(Values(*dates), (std::vector<CString>{"1", "2 Dec 2021", "2 Dec 2021", "2 Dec 2021", "Hello", "Hello"}));
-    auto assets = Opened(Fixture("ASampleDatabase.accdb"), "Asset Items", "");
+    EXPECT_EQ(Values(*dates), (std::vector<CString>{"1", "2 Dec 2021", "2 Dec 2021", "2 Dec 2021", "Bonjour", "Bonjour"}));
+    auto assets = Opened(Fixture("inventaire.accdb"), "Inventaire", "");
     ASSERT_TRUE(assets);
     EXPECT_EQ(assets->m_nProvider, 1);
     const std::vector<CString> v = Values(*assets);
-    ASSERT_EQ(v.size(), 13u);
-    EXPECT_EQ(v[0], CString("30050"));
-    EXPECT_EQ(v[7], CString("2 Sep 1997"));
-    EXPECT_EQ(v[8], CString("1995.5"));
-    EXPECT_EQ(v[9], CString("12"));
-    EXPECT_TRUE(assets->IsQuotedField(0));
-    EXPECT_TRUE(assets->IsQuotedField(7)); // a date, on an .accdb
-    EXPECT_FALSE(assets->IsQuotedField(9));
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v[0], CString("1201"));
+    EXPECT_EQ(v[3], CString("2 Sep 1997"));
+    EXPECT_EQ(v[4], CString("1995.5"));
+    EXPECT_EQ(v[5], CString("12"));
+    EXPECT_EQ(v[7], CString::FromUtf8("R\xC3\xA9vis\xC3\xA9" "e en 2023"));
+    EXPECT_TRUE(assets->IsQuotedField(1));
+    EXPECT_TRUE(assets->IsQuotedField(3)); // a date, on an .accdb
+    EXPECT_FALSE(assets->IsQuotedField(5));
     EXPECT_FALSE(dates->IsQuotedField(1)); // a date, on an .mdb
 }
 
@@ -424,7 +425,7 @@ TEST(MergeDataSource, AccessPasswordsAreAskedCheckedAndKeptInTheKeyring)
 {
     MergeScene scene;
     LocaleScope locale("C");
-    CString path = ProtectedCopy(scene, "DateTestDatabase.mdb", "secret.mdb", "Cl\xC3\xA9 1");
+    CString path = ProtectedCopy(scene, "dates.mdb", "secret.mdb", "Cl\xC3\xA9 1");
     const std::string key = QFileInfo(path.ToQString()).absoluteFilePath().toStdString();
     {
         // A wrong password asks again; the right one goes to the keyring,
@@ -442,7 +443,7 @@ TEST(MergeDataSource, AccessPasswordsAreAskedCheckedAndKeptInTheKeyring)
         auto source = Opened(path, "DateTest", "");
         ASSERT_TRUE(source);
         EXPECT_EQ(prompts.asked, 2);
-        EXPECT_EQ(Values(*source)[4], CString("Hello"));
+        EXPECT_EQ(Values(*source)[4], CString("Bonjour"));
     }
     {
         // A password the keyring keeps that no longer fits is asked again;
@@ -457,7 +458,7 @@ TEST(MergeDataSource, AccessPasswordsAreAskedCheckedAndKeptInTheKeyring)
     }
     {
         // An .accdb with a password is encrypted: said plainly, nothing asked.
-        const CString accdb = ProtectedCopy(scene, "ASampleDatabase.accdb", "chiffre.accdb", "abc");
+        const CString accdb = ProtectedCopy(scene, "inventaire.accdb", "chiffre.accdb", "abc");
         PasswordPrompts prompts({"abc"});
         CMessageBoxScript boxes({IDOK});
         CString connect, file = accdb, table;
@@ -471,7 +472,7 @@ TEST(MergeDataSource, AccessPasswordsAreAskedCheckedAndKeptInTheKeyring)
 TEST(MergeDataSource, ConnectStringsOfStoredLinks)
 {
     MergeScene scene;
-    const CString mdb = ProtectedCopy(scene, "DateTestDatabase.mdb", "secret.mdb", "motdepasse");
+    const CString mdb = ProtectedCopy(scene, "dates.mdb", "secret.mdb", "motdepasse");
     const std::string key = QFileInfo(mdb.ToQString()).absoluteFilePath().toStdString();
     struct Case {
         const char* connect;

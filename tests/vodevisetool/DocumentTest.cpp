@@ -248,11 +248,11 @@ TEST_F(DocFixture, AccessFilesOpenReadOnlyAndImportEveryTable)
     struct Case {
         const char* file;
         const char* table;
-    } cases[] = {{"ASampleDatabase.accdb", "Asset Items"}, {"DateTestDatabase.mdb", "DateTest"}};
+    } cases[] = {{"inventaire.accdb", "Inventaire"}, {"dates.mdb", "DateTest"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ui.messages.clear();
-        ASSERT_TRUE(doc.OnOpenDocument(pavo_test::DataFile(c.file)));
+        ASSERT_TRUE(doc.OnOpenDocument(AccessFixture(c.file))) << ui.messages.join('|').toStdString();
         EXPECT_TRUE(doc.IsReadOnly());
         EXPECT_EQ(doc.m_strTable, c.table);
         const int records = doc.m_nRecordCount;
@@ -274,9 +274,9 @@ TEST_F(DocFixture, AccessFilesOpenReadOnlyAndImportEveryTable)
         EXPECT_EQ(doc.m_nRecordCount, records);
         EXPECT_EQ(doc.FieldText(0), firstValue);
     }
-    EXPECT_EQ(QueryText(dir.file("ASampleDatabase.accdb.sqlite"),
-                        "SELECT Make || '/' || Cost FROM \"Asset Items\" ORDER BY rowid"),
-              "GEO Rocket/1995.5");
+    EXPECT_EQ(QueryText(dir.file("inventaire.accdb.sqlite"),
+                        "SELECT group_concat(Marque || '/' || Prix, '|') FROM (SELECT * FROM Inventaire ORDER BY rowid)"),
+              "Rapidex/1995.5|Coupex/249.9|Thermolux/89");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "vodevisetool/CPavobaseDoc.h"
 #include "vodevisetool/Dialogs.h"
 
+#include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -59,6 +60,12 @@ inline void RunSql(const QString& path, const char* sql)
 }
 
 // One value of a file, as text ("<null>" for none).
+// The Access databases the merge-source tests make (tests/data/data/merge).
+inline QString AccessFixture(const char* name)
+{
+    return QDir::cleanPath(pavo_test::DataFile(QString("../data/merge/") + name));
+}
+
 inline QString QueryText(const QString& path, const char* sql)
 {
     sqlite3* db = nullptr;

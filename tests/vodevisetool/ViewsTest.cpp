@@ -242,7 +242,7 @@ TEST_F(ViewsFixture, PastedLinesGoToTheirOwnRecords)
 
 TEST_F(ViewsFixture, AccessFileGridsCannotBeEdited)
 {
-    ASSERT_TRUE(frame->OpenVodevise(pavo_test::DataFile("DateTestDatabase.mdb")));
+    ASSERT_TRUE(frame->OpenVodevise(AccessFixture("dates.mdb")));
     EXPECT_FALSE(Table()->item(1, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_FALSE(Rec()->item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_FALSE(frame->Action("recordNew")->isEnabled());

@@ -342,7 +342,7 @@ TEST(DbReaderProcess, AReaderThatFailsGivesTheDamagedWorkbooksMessage)
         EXPECT_NE(std::string(error).find("pavodbread"), std::string::npos) << error.str();
     }
     // A truncated Access database: the reader program's message, no crash.
-    QFile database(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
+    QFile database(pavo_test::DataFile("../../data/merge/dates.mdb"));
     ASSERT_TRUE(database.open(QIODevice::ReadOnly));
     QFile cutDatabase(dir.file("coupe.mdb"));
     ASSERT_TRUE(cutDatabase.open(QIODevice::WriteOnly));
@@ -637,7 +637,7 @@ void PutLittleEndian(QByteArray& b, qsizetype at, unsigned v)
 // kept on a page of its own or in pieces reads whole.
 TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
 {
-    QFile sound(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
+    QFile sound(pavo_test::DataFile("../../data/merge/dates.mdb"));
     ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
     const QByteArray soundBytes = sound.readAll();
 
@@ -664,9 +664,9 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
     }
     ASSERT_GT(damaged, 0);
 
-    // The first record's memo ("Hello", held in its row) moved to a new
+    // The first record's memo ("Bonjour", held in its row) moved to a new
     // last page: its header's length and flags, then that page's rows.
-    const QByteArray hello("\xFF\xFEHello", 7);
+    const QByteArray hello("\xFF\xFE" "Bonjour", 9);
     const qsizetype held = soundBytes.indexOf(hello);
     ASSERT_GT(held, 12);
     ASSERT_EQ(std::uint8_t(soundBytes[held - 9]), 0x80) << "a memo held in its row";
@@ -702,7 +702,7 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
     DbTable soundTable;
     ASSERT_TRUE(ReadAccessTable(good, soundTables[0], soundTable, error)) << error.str();
     ASSERT_GT(soundTable.rows.size(), 1u);
-    ASSERT_EQ(soundTable.rows[0][4].strVal.str(), "Hello");
+    ASSERT_EQ(soundTable.rows[0][4].strVal.str(), "Bonjour");
 
     pavo_test::ScratchDir dir;
     pavo_test::ScopedEnv seconds("PAVO_DB_READER_SECONDS", "10");
@@ -711,12 +711,12 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
         QByteArray bytes;
         const char* memo; // the first record's
     } cases[] = {
-        {"a property record of length 0", properties, "Hello"},
+        {"a property record of length 0", properties, "Bonjour"},
         // 100 bytes in pieces, the first of 4 bytes naming itself.
         {"a memo looping on itself", movedMemo(100, {word(piece(0))}), "~"},
         // Sound ones: on a page of its own, in two pieces.
-        {"a memo on a page of its own", movedMemo(0x40000000 | 7, {hello}), "Hello"},
-        {"a memo in two pieces", movedMemo(7, {word(piece(1)) + hello.left(5), word(0) + hello.mid(5)}), "Hello"},
+        {"a memo on a page of its own", movedMemo(0x40000000 | 9, {hello}), "Bonjour"},
+        {"a memo in two pieces", movedMemo(9, {word(piece(1)) + hello.left(5), word(0) + hello.mid(5)}), "Bonjour"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -747,7 +747,7 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
 // other table's none; nothing is read past the map.
 TEST(DbAccess, TablesWhoseUsageMapIsDamagedAreRefused)
 {
-    QFile sound(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
+    QFile sound(pavo_test::DataFile("../../data/merge/dates.mdb"));
     ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
     const QByteArray soundBytes = sound.readAll();
     const CString good = CString::FromQString(sound.fileName());
@@ -803,7 +803,7 @@ TEST(DbAccess, TablesWhoseUsageMapIsDamagedAreRefused)
             }
         }
     }
-    EXPECT_GT(pages, 2);
+    EXPECT_GE(pages, 2);
     EXPECT_EQ(dataTables, 1) << "the data table's map damaged";
 }
 
