@@ -2,8 +2,8 @@
 # Builds Pavonel with its tests and runs the whole suite. In CI the folders'
 # test programs are built once, in the sanitizer build (clang, ASan, UBSan),
 # beside the fuzz targets, and run there; the ordinary build makes what the
-# window-system and tools' tests and the benchmarks need, and its tests run
-# last. Each step prints its time ("phase: NAME: N s"); the run ends with its
+# window-system and tools' tests and the benchmarks need. The fuzzing, the
+# sanitizer tests and the ordinary build and its tests then run at once. Each step prints its time ("phase: NAME: N s"); the run ends with its
 # total and its five slowest tests.
 #   PAVO_GUI_LANES  window-system tests run at once (default: the core count)
 set -euo pipefail
@@ -52,29 +52,6 @@ unit=ON
 [ "$sanitizers" = 1 ] && unit=OFF
 build() { phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit; }
 
-# The fuzz targets take half the cores: the ordinary build takes the other
-# half meanwhile. Their times print apart; both must pass.
-fuzz_beside_build() {
-  local fuzz_log status=0 fuzzing
-  fuzz_log=$(mktemp)
-  phase fuzzing bash scripts/fuzz.sh run >"$fuzz_log" 2>&1 &
-  fuzzing=$!
-  PAVO_JOBS=${PAVO_JOBS:-$(( cores - cores / 2 ))} build || status=1
-  wait "$fuzzing" || status=1
-  cat "$fuzz_log"
-  rm -f "$fuzz_log"
-  return $status
-}
-
-if [ "$sanitizers" = 1 ]; then
-  phase "sanitizer build" bash scripts/fuzz.sh build
-  phase "fuzzing and build" fuzz_beside_build
-  phase "sanitizer tests" record_ctest " (sanitizers)" --test-dir "${PAVO_FUZZ_BUILD_DIR:-build-fuzz}" \
-    --label-exclude gui --output-on-failure --parallel "$cores"
-else
-  build
-fi
-
 # The window-system tests mostly wait for the program, so a second ctest runs
 # them beside the others, one lane per core; both must pass.
 side_by_side() {
@@ -86,4 +63,34 @@ side_by_side() {
   wait "$others" || status=1
   return $status
 }
+
+if [ "$sanitizers" = 1 ]; then
+  phase "sanitizer build" bash scripts/fuzz.sh build
+  # Then everything at once: the fuzz targets on half the cores for their
+  # time, the sanitizer tests, the ordinary build on the other half and its
+  # tests. Each waits on something (a clock, the window system, the linker)
+  # that the others fill. The background runs print when they end; every
+  # run must pass.
+  status=0
+  fuzz_log=$(mktemp)
+  sanitizer_log=$(mktemp)
+  phase fuzzing bash scripts/fuzz.sh run >"$fuzz_log" 2>&1 &
+  fuzzing=$!
+  phase "sanitizer tests" record_ctest " (sanitizers)" --test-dir "${PAVO_FUZZ_BUILD_DIR:-build-fuzz}" \
+    --label-exclude gui --output-on-failure --parallel "$cores" >"$sanitizer_log" 2>&1 &
+  sanitizing=$!
+  runs=$(( runs + 1 )) # the record the background run writes
+  if PAVO_JOBS=${PAVO_JOBS:-$(( cores - cores / 2 ))} build; then
+    phase tests side_by_side || status=1
+  else
+    status=1
+  fi
+  wait "$fuzzing" || status=1
+  cat "$fuzz_log"
+  wait "$sanitizing" || status=1
+  cat "$sanitizer_log"
+  rm -f "$fuzz_log" "$sanitizer_log"
+  exit $status
+fi
+build
 phase tests side_by_side
