@@ -94,9 +94,11 @@ function(pavo_add_string_table target file)
 endfunction()
 
 # Seals every test of the calling folder from the machine: a home and
-# settings of their own and no print server (the printing lane starts its
-# own, tests/gui/cups-lane.sh). Test programs and window scripts also make
-# private ones for each run.
+# settings of their own, no print server (the printing lane starts its
+# own, tests/gui/cups-lane.sh) and the fonts scripts/install-deps.sh installs
+# with their packages' rules (tests/data/fonts.conf), whatever else the
+# desktop has. Test programs and window scripts also make private ones for
+# each run.
 function(pavo_seal_tests)
   set(home ${CMAKE_BINARY_DIR}/test-home)
   file(MAKE_DIRECTORY ${home})
@@ -104,6 +106,7 @@ function(pavo_seal_tests)
   foreach(test IN LISTS tests)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
       "HOME=${home}" "XDG_CONFIG_HOME=${home}/config" "XDG_DATA_HOME=${home}/data"
-      "XDG_CACHE_HOME=${home}/cache" "CUPS_SERVER=${home}/no-print-server")
+      "XDG_CACHE_HOME=${home}/cache" "CUPS_SERVER=${home}/no-print-server"
+      "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/data/fonts.conf")
   endforeach()
 endfunction()

@@ -1,5 +1,5 @@
 // The font list, the substitution of missing fonts and the font files, over
-// the private fontconfig set of tests/data/app/fonts.conf.
+// the private fontconfig set every test sees (tests/data/fonts.conf).
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/CTavixAppServices.h"

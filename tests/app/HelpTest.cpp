@@ -25,7 +25,7 @@
 
 namespace {
 
-QDir HelpFolder() { return QDir(QString::fromUtf8(pavo_test::kTestDataDir) + "/../../../resources/aide"); }
+QDir HelpFolder() { return QDir(pavo_test::DataFile("../../../resources/aide")); }
 
 QString ReadPage(const QString& name)
 {

@@ -71,7 +71,7 @@ TEST_F(StyleLibraries, FirstStartCopiesTheFourLibrariesAndTheNextNone)
 
 TEST_F(StyleLibraries, TheShippedLibrariesLoad)
 {
-    m_app->m_content.m_installFolder = CString::FromUtf8(std::string(pavo_test::kTestDataDir) + "/../../../resources/");
+    m_app->m_content.m_installFolder = CString::FromQString(pavo_test::DataFile("../../../resources") + '/');
     m_app->CopyMissingStyleLibraries();
     m_app->LoadStyleLibraries();
     for (int kind = 0; kind < 3; ++kind)

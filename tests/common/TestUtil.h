@@ -1,13 +1,16 @@
 #pragma once
 // Small helpers shared by every test program.
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace pavo_test {
 
 // tests/data/<folder> of the running test program (generated with the program).
+// The folder need not exist (a program without data files of its own): paths
+// through it are cleaned before the file system sees them.
 extern const char kTestDataDir[];
-inline QString DataFile(const QString& name) { return QString::fromUtf8(kTestDataDir) + '/' + name; }
+inline QString DataFile(const QString& name) { return QDir::cleanPath(QString::fromUtf8(kTestDataDir) + '/' + name); }
 
 // A scratch folder removed when the test ends.
 class ScratchDir {
@@ -23,7 +26,6 @@ private:
 
 } // namespace pavo_test
 
-#include <QDir>
 #include <QFile>
 #include <cstdlib>
 #include <optional>

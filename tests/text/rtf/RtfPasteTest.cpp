@@ -123,7 +123,7 @@ TEST(RtfParse, TypedIntoATextFrame)
 
     // Today's word processors: "\ul" underlines, "\uN" gives the accent
     // once, whatever follows it as its stand-in.
-    QFile fixture(QString::fromUtf8(pavo_test::kTestDataDir) + "/../rtf/wordprocessor.rtf");
+    QFile fixture(pavo_test::DataFile("../rtf/wordprocessor.rtf"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray bytes = fixture.readAll();
     frame.SetText("");
