@@ -12,13 +12,19 @@
 namespace {
 
 // Reads such a list, each element of class T, appending to the list; an
-// element of another class raises the archive's bad-class error.
-template <class T, class List> void ReadList(CArchive& ar, List& list)
+// element of another class raises the archive's bad-class error. The
+// elements of an owning list (given T's class) are new objects: a damaged
+// file naming one read before (perhaps inside an object since discarded)
+// would give it two owners.
+template <class T, class List> void ReadList(CArchive& ar, List& list, const CRuntimeClass* pOwned)
 {
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
         T* pElement = nullptr;
-        ar >> pElement; // the typed read
+        if (pOwned)
+            pElement = static_cast<T*>(ar.ReadUnsharedObject(pOwned));
+        else
+            ar >> pElement; // the typed read
         if (!pElement)
             AfxThrowArchiveException(CArchiveException::badIndex);
         list.AddTail(pElement);
@@ -121,8 +127,9 @@ void CDraw::LoadPart(CArchive& ar)
     m_nLockLevel = lockLevel;
     m_nHandleMask = int(handleMask);
     m_nCloneCount = int(cloneCount);
-    ReadList<CTransfItem>(ar, m_transforms);
-    ReadList<CClone>(ar, m_clones);
+    ReadList<CTransfItem>(ar, m_transforms, RUNTIME_CLASS(CTransfItem));
+    // The clones are the page's; the source only lists them.
+    ReadList<CClone>(ar, m_clones, nullptr);
     for (POSITION pos = m_clones.GetHeadPosition(); pos;)
         m_clones.GetNext(pos)->SetSource(this);
     // The list read is what the object has; a stored count that disagrees
