@@ -30,11 +30,11 @@ xdotool mousemove 615 325 click 3 && sleep 1
 click 708 392 # "Transformer en tags..."
 wait_window "Tags"
 shot 2-tags
-click 409 245 # "Petites étoiles"
+click 774 222 # "Petites étoiles"
 # The previews are redrawn a little later on a busy machine.
 stars() {
   shot 3-stars
-  [ "$(compare -metric AE -crop 360x120+451+365 "$work/2-tags.png" "$work/3-stars.png" null: 2>&1 || true)" -gt 500 ]
+  [ "$(compare -metric AE -crop 360x120+451+342 "$work/2-tags.png" "$work/3-stars.png" null: 2>&1 || true)" -gt 500 ]
 }
 eventually stars || fail "the preview does not follow the style"
 
@@ -56,7 +56,7 @@ sleep 1
 click 1001 467 # OK
 sleep 1
 shot 6-back
-click 762 528 # OK of "Tags"
+click 788 505 # OK of "Tags"
 sleep 1
 click 1000 600
 shot 7-page

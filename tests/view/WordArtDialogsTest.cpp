@@ -1,6 +1,7 @@
 // The word-art dialogs: the choice of style opened on text or on word art, style switches keeping the
 // deformation, the kept face, the parameter dialog's hidden controls and its deformation code, the Apply / OK /
-// Cancel steps on the task stack (a refused apply leaving earlier edits alone), and the generated pictures.
+// Cancel steps on the task stack (a refused apply leaving earlier edits alone), the generated pictures and the
+// style grid without a hole.
 #include "graphictext/CTTBlock.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTag.h"
@@ -20,6 +21,9 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 using pavo_test::ClickModal;
 using pavo_test::ModalControl;
@@ -303,4 +307,31 @@ TEST(WordArtDialogs, GeneratedPicturesAreDrawnAndAllDiffer)
             EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j;
     }
     EXPECT_EQ(&CDlgTag::StylePicture(3), &CDlgTag::StylePicture(3)) << "made once";
+}
+
+// Every place of the style grid holds a shown button: whole rows and
+// columns, one button a place.
+TEST(WordArtDialogs, TheStyleGridHasNoEmptyCell)
+{
+    auto text = graphictext_test::MakeBlock("Grille");
+    CDlgTag dlg(nullptr);
+    dlg.SetSource(text.get());
+    std::vector<QPoint> places;
+    WhenModal([&] {
+        for (int id = CDlgTag::IDC_FIRST_STYLE; id <= CDlgTag::IDC_LAST_STYLE; ++id)
+            if (QWidget* w = ModalControl(id); w && w->isVisibleTo(w->window()))
+                places.push_back(w->mapTo(w->window(), QPoint(0, 0)));
+        ClickModal(IDCANCEL);
+    });
+    dlg.DoModal();
+    std::set<int> columns, rows;
+    std::set<std::pair<int, int>> taken;
+    for (const QPoint& p : places) {
+        columns.insert(p.x());
+        rows.insert(p.y());
+        EXPECT_TRUE(taken.insert({p.x(), p.y()}).second) << "two buttons at " << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(places.size(), size_t(CDlgTag::kStyleButtons - 1)) << "every style but the hidden \"Slug\"";
+    EXPECT_EQ(columns.size() * rows.size(), places.size())
+        << columns.size() << " columns by " << rows.size() << " rows for " << places.size() << " buttons";
 }

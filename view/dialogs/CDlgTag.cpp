@@ -35,6 +35,7 @@ constexpr COLORREF kTagUnusedColour = 0xFFFFFFFF;
 constexpr const char* kTagSampleWord = "Tag";
 constexpr int kTagPictureWidth = 72, kTagPictureHeight = 32;
 constexpr int kTagShapeSampleStyle = 3;
+constexpr int kTagHiddenStyle = 2, kTagStyleColumns = 6;
 
 const char* const kTagStyleNames[CDlgTag::kStyleButtons] = {
     "Flash", "Gravure", "Slug", "Slug BD", "Orange", "Petites étoiles", "Kingston", "Deep Blue", "DNZ", "DNZ bis",
@@ -69,8 +70,13 @@ void TagSetButtonPicture(CWnd* button, const QImage& picture)
 const bool registeredTagChoice = CDialogTemplate::Register(IDD_TAG, [](CDialogTemplate& t) {
     t.SetCaption("Tags");
     auto* styles = new QGridLayout;
-    for (int i = 0; i < CDlgTag::kStyleButtons; ++i)
-        styles->addWidget(TagPictureRadio(t, CDlgTag::IDC_FIRST_STYLE + i, kTagStyleNames[i], i == 0), i / 5, i % 5);
+    // "Slug" shares the cell of "Slug BD", which hides it: the 18 shown
+    // buttons fill whole rows, with no hole where it would stand.
+    for (int i = 0; i < CDlgTag::kStyleButtons; ++i) {
+        const int cell = i <= kTagHiddenStyle ? i : i - 1;
+        styles->addWidget(TagPictureRadio(t, CDlgTag::IDC_FIRST_STYLE + i, kTagStyleNames[i], i == 0),
+                          cell / kTagStyleColumns, cell % kTagStyleColumns);
+    }
     QLabel* picture = t.Static(CDlgTag::IDC_PICTURE, "", SS_LEFT | WS_GROUP);
     picture->setFixedSize(360, 120);
     auto* options = new QHBoxLayout;
@@ -339,7 +345,7 @@ BOOL CDlgTag::OnInitDialog()
     for (int i = 0; i < kStyleButtons; ++i)
         TagSetButtonPicture(GetDlgItem(IDC_FIRST_STYLE + i), StylePicture(i));
     // "Slug" lies under "Slug BD" and is never seen.
-    if (CWnd* slug = GetDlgItem(IDC_FIRST_STYLE + 2))
+    if (CWnd* slug = GetDlgItem(IDC_FIRST_STYLE + kTagHiddenStyle))
         slug->ShowWindow(SW_HIDE);
     const bool normal = TagNormalMode();
     for (int id : {IDC_APPLY, IDC_KEEP_FONT})
