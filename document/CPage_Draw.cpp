@@ -13,6 +13,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/win/CPrintInfo.h"
 #include "document/CPageViewLink.h"
+#include "text/DrawnRect.h"
 
 #include <algorithm>
 #include <vector>
@@ -79,8 +80,9 @@ void CPage::DrawObjects(CDC* pDC, double zoom, int xScroll, int yScroll, RECT cl
         // The object's own level: a composite answers only whether it is locked.
         if (pObject->CDraw::GetLockLevel() == kLockHidden)
             continue;
-        CRect rc;
-        pObject->GetRect(&rc);
+        // Its ink, not its rectangle: a border outside the rectangle is
+        // repainted with the paper under it.
+        CRect rc = DrawnRect(pObject);
         const CPoint at(r.current.x + shift.x, r.current.y + shift.y);
         rc.OffsetRect(at.x, at.y);
         if (!OverlapsClip(rc, clip))

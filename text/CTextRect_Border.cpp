@@ -1,8 +1,10 @@
 // The border surfaces, the background surface and style changes of a text
 // frame, and a frame taking the format of another text object.
 #include "text/CTextRect.h"
+#include "text/DrawnRect.h"
 
 #include "drawing/CSurface.h"
+#include "drawing/DocUnits.h"
 #include "text/CFontCaract.h"
 
 #include <algorithm>
@@ -45,6 +47,21 @@ void CTextRect::AddBorderSurface(const POINT* points, int count, COLORREF color)
     surface->SetParent(this);
     AddOffsetsHead(&points[0]);
     AddChildHead(points[0].x, points[0].y, surface);
+}
+
+CRect DrawnRect(CDraw* pObject)
+{
+    CRect rc;
+    pObject->GetRect(&rc);
+    CTextRect* frame = AsTextFrame(pObject);
+    if (!frame)
+        return rc;
+    CSettings s;
+    frame->GetSettings(&s);
+    if (s.m_lineWidth <= 0)
+        return rc;
+    const int t = BorderThickness(s.m_lineWidth) / (frame->IsCell() ? 2 : 1);
+    return CRect(ClampedDiff(rc.TopLeft(), CPoint(t, t)), ClampedSum(rc.BottomRight(), CPoint(t, t)));
 }
 
 void CTextRect::ApplyBorder(const CSettings* pStyle)

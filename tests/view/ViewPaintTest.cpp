@@ -1,7 +1,9 @@
 // What the document view paints: fold lines, guides, the grid in NOT-XOR,
-// and the rotation centre mark across a partial repaint.
+// the rotation centre mark across a partial repaint, and a frame's border
+// outside its rectangle across a partial repaint.
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
+#include "text/CTextRect.h"
 #include "tests/view/ViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +126,53 @@ TEST(ViewPaint, APaintWithTheCentreMarkShownLeavesOneMark)
             EXPECT_NE(s.Screen(), withMark); // a plain repaint cuts the mark
     }
     s.view.SetMouseState(CTavixView::kMouseIdle);
+}
+
+// A repaint of a band that holds a frame's border but not the frame's
+// rectangle draws the border again over the page's shadow and surround.
+TEST(ViewPaint, ARepaintBesideAFrameKeepsItsBorderOverThePagesShadow)
+{
+    constexpr int kBorder = 357100; // 10 points
+    const struct {
+        const char* where;
+        CRect frame; // from the page's bottom-right corner
+        char side;   // the border's band the repaint covers
+    } cases[] = {
+        {"its bottom on the page's lower edge", CRect(-3000000, -1000000, -1000000, 0), 'b'},
+        {"its right side on the page's right edge", CRect(-2000000, -1500000, 0, -500000), 'r'},
+        {"below the page", CRect(-3000000, 1000000, -1000000, 2000000), 't'},
+    };
+    for (const auto& c : cases) {
+        ViewScene s;
+        CPage* page = s.Page();
+        const CPoint corner = page->m_ptPosition + CPoint(page->m_pageSize.cx, page->m_pageSize.cy);
+        CRect at = c.frame;
+        at.OffsetRect(corner);
+        auto* frame = new CTextRect;
+        frame->SetRect(CRect(0, 0, at.Width(), at.Height()));
+        POINT origin = at.TopLeft();
+        page->AddOffsetsHead(&origin);
+        page->InsertObject(origin.x, origin.y, frame, TRUE);
+        frame->SetParent(page);
+        CSettings red;
+        red.m_lineWidth = 10;
+        red.m_lineColor = RGB(255, 0, 0);
+        frame->ApplyBorder(&red);
+        // 10 pixels a millimetre, the page's corner at (300, 200).
+        s.view.m_zoom = 0.1;
+        s.view.m_scrollOrigin = CPoint(corner.x - 3000000, corner.y - 2000000);
+        const QImage whole = s.Repainted();
+        const CPoint tl = ToDevice(s.view, at.left, at.top), br = ToDevice(s.view, at.right, at.bottom);
+        const int t = ToDevice(s.view, kBorder, 0).x - ToDevice(s.view, 0, 0).x;
+        CRect band;
+        switch (c.side) {
+        case 'b': band = CRect(tl.x - t, br.y + 2, br.x + t, br.y + t - 1); break;
+        case 'r': band = CRect(br.x + 2, tl.y - t, br.x + t - 1, br.y + t); break;
+        default: band = CRect(tl.x - t, tl.y - t + 1, br.x + t, tl.y - 2); break;
+        }
+        ASSERT_TRUE(IsRed(whole.pixel(band.CenterPoint().x, band.CenterPoint().y))) << c.where;
+        s.view.InvalidateRect(&band, TRUE);
+        const QImage after = s.Screen();
+        EXPECT_TRUE(after == whole) << c.where;
+    }
 }
