@@ -173,8 +173,8 @@ int CTextCommands::ApplyTextFormat(int mask)
     if (!doc || !group || !page)
         return 0;
     CWaitCursor wait;
-    CRect rc = page->GetSelectionRect();
-    m_view.InvalidateDocRect(rc, FALSE, 1);
+    const CRect before = page->GetSelectionRect();
+    m_view.InvalidateDocRect(before, FALSE, 1);
     const TextSettings settings = CurrentSettings(mask);
     const std::vector<CDraw*> members = SelectionMembers(group);
     int result = 0;
@@ -258,8 +258,9 @@ int CTextCommands::ApplyTextFormat(int mask)
         AfxReportCurrentException();
     }
     group->RecalcBounds(0, 0, 0);
-    rc = page->GetSelectionRect();
-    m_view.InvalidateDocRect(rc, FALSE, 1);
+    // The old extent too: a task may have repainted at once while the
+    // selection still had its old bounds, and a narrower text leaves them.
+    m_view.InvalidateDocRect(before | page->GetSelectionRect(), FALSE, 1);
     return result;
 }
 
