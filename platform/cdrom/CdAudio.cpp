@@ -1,18 +1,48 @@
 #include "platform/cdrom/CdAudio.h"
 
+#include "platform/win/LateLibrary.h"
+
+#include "LateLibraries.h"
+
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-// libcdio reports every probe it makes on stderr; the caller reports failures itself.
-void SilenceCdioLog()
+struct CdioApi {
+    PAVO_LATE_FUNCTION(cdio_log_set_handler);
+    PAVO_LATE_FUNCTION(cdio_get_devices);
+    PAVO_LATE_FUNCTION(cdio_free_device_list);
+    PAVO_LATE_FUNCTION(cdio_open);
+    PAVO_LATE_FUNCTION(cdio_destroy);
+    PAVO_LATE_FUNCTION(cdio_get_first_track_num);
+    PAVO_LATE_FUNCTION(cdio_get_num_tracks);
+    PAVO_LATE_FUNCTION(cdio_get_track_format);
+    PAVO_LATE_FUNCTION(cdio_get_track_lba);
+};
+
+// libcdio, opened at the first look at a drive; null when it cannot be
+// (the user is told once).
+const CdioApi* CdioLibrary()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { cdio_log_set_handler([](cdio_log_level_t, const char*) {}); });
+    static CdioApi api;
+    static LateLibrary library(PAVO_LIBRARY_CDIO, AFX_IDS_LATE_CD);
+    const bool ready = library.Load([](LateLibrary& lib) {
+        if (!(PAVO_LATE_BIND(lib, api, cdio_log_set_handler) && PAVO_LATE_BIND(lib, api, cdio_get_devices) &&
+              PAVO_LATE_BIND(lib, api, cdio_free_device_list) && PAVO_LATE_BIND(lib, api, cdio_open) &&
+              PAVO_LATE_BIND(lib, api, cdio_destroy) && PAVO_LATE_BIND(lib, api, cdio_get_first_track_num) &&
+              PAVO_LATE_BIND(lib, api, cdio_get_num_tracks) && PAVO_LATE_BIND(lib, api, cdio_get_track_format) &&
+              PAVO_LATE_BIND(lib, api, cdio_get_track_lba)))
+            return false;
+        // libcdio reports every probe it makes on stderr; the caller reports failures itself.
+        api.cdio_log_set_handler([](cdio_log_level_t, const char*) {});
+        return true;
+    });
+    return ready ? &api : nullptr;
 }
+
+const CdioApi& Cdio() { return *CdioLibrary(); }
 
 CdPosition PositionOfLba(lba_t lba)
 {
@@ -24,51 +54,53 @@ CdPosition PositionOfLba(lba_t lba)
 }
 
 struct CdioCloser {
-    void operator()(CdIo_t* p) const { cdio_destroy(p); }
+    void operator()(CdIo_t* p) const { Cdio().cdio_destroy(p); }
 };
 
 } // namespace
 
 std::vector<CString> ListCdDevices()
 {
-    SilenceCdioLog();
     std::vector<CString> devices;
-    char** list = cdio_get_devices(DRIVER_DEVICE);
+    if (!CdioLibrary())
+        return devices;
+    char** list = Cdio().cdio_get_devices(DRIVER_DEVICE);
     if (!list)
         return devices;
     for (char** p = list; *p; ++p)
         devices.emplace_back(*p);
-    cdio_free_device_list(list);
+    Cdio().cdio_free_device_list(list);
     return devices;
 }
 
 CdTocError ReadCdToc(const CString& drive, std::vector<CdPosition>& toc)
 {
     toc.clear();
-    SilenceCdioLog();
     if (drive.IsEmpty())
         return CdTocError::NoDisc;
-    std::unique_ptr<CdIo_t, CdioCloser> cd(cdio_open(drive, DRIVER_UNKNOWN));
+    if (!CdioLibrary())
+        return CdTocError::ReadFailed;
+    std::unique_ptr<CdIo_t, CdioCloser> cd(Cdio().cdio_open(drive, DRIVER_UNKNOWN));
     if (!cd)
         return CdTocError::NoDisc;
-    const track_t first = cdio_get_first_track_num(cd.get());
-    const track_t count = cdio_get_num_tracks(cd.get());
+    const track_t first = Cdio().cdio_get_first_track_num(cd.get());
+    const track_t count = Cdio().cdio_get_num_tracks(cd.get());
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count < 1)
         return CdTocError::NoTracks;
     bool audio = false;
     for (track_t t = first; t < first + count && !audio; ++t)
-        audio = cdio_get_track_format(cd.get(), t) == TRACK_FORMAT_AUDIO;
+        audio = Cdio().cdio_get_track_format(cd.get(), t) == TRACK_FORMAT_AUDIO;
     if (!audio)
         return CdTocError::NoAudioTrack;
     for (track_t t = first; t < first + count; ++t) {
-        const lba_t lba = cdio_get_track_lba(cd.get(), t);
+        const lba_t lba = Cdio().cdio_get_track_lba(cd.get(), t);
         if (lba == CDIO_INVALID_LBA) {
             toc.clear();
             return CdTocError::ReadFailed;
         }
         toc.push_back(PositionOfLba(lba));
     }
-    const lba_t leadOut = cdio_get_track_lba(cd.get(), CDIO_CDROM_LEADOUT_TRACK);
+    const lba_t leadOut = Cdio().cdio_get_track_lba(cd.get(), CDIO_CDROM_LEADOUT_TRACK);
     if (leadOut == CDIO_INVALID_LBA) {
         toc.clear();
         return CdTocError::ReadFailed;

@@ -5,6 +5,10 @@
 
 #include "platform/db/DbReaderProcess.h"
 
+#include "platform/win/LateLibrary.h"
+
+#include "LateLibraries.h"
+
 #include <mdbtools.h>
 
 #include <charconv>
@@ -22,13 +26,61 @@ namespace {
 constexpr const char* kAccessDamaged =
     "La base de données Access est endommagée ou chiffrée : elle ne peut pas être lue.";
 
+struct MdbApi {
+    PAVO_LATE_FUNCTION(mdb_open);
+    PAVO_LATE_FUNCTION(mdb_close);
+    PAVO_LATE_FUNCTION(mdb_set_date_fmt);
+    PAVO_LATE_FUNCTION(mdb_read_table);
+    PAVO_LATE_FUNCTION(mdb_free_tabledef);
+    PAVO_LATE_FUNCTION(mdb_read_columns);
+    PAVO_LATE_FUNCTION(mdb_bind_column);
+    PAVO_LATE_FUNCTION(mdb_bind_column_by_name);
+    PAVO_LATE_FUNCTION(mdb_rewind_table);
+    PAVO_LATE_FUNCTION(mdb_fetch_row);
+    PAVO_LATE_FUNCTION(mdb_is_system_table);
+    PAVO_LATE_FUNCTION(mdb_find_pg_row);
+    PAVO_LATE_FUNCTION(mdb_get_int32);
+    PAVO_LATE_FUNCTION(mdb_unicode2ascii);
+};
+
+LateLibrary& MdbLibraryFile()
+{
+    static LateLibrary library(PAVO_LIBRARY_MDB, AFX_IDS_LATE_DATA);
+    return library;
+}
+
+// mdbtools, opened at the first Access file; null when it cannot be: the
+// library's message is then the reader's answer.
+const MdbApi* MdbLibrary()
+{
+    static MdbApi api;
+    const bool ready = MdbLibraryFile().Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, mdb_open) &&
+               PAVO_LATE_BIND(lib, api, mdb_close) &&
+               PAVO_LATE_BIND(lib, api, mdb_set_date_fmt) &&
+               PAVO_LATE_BIND(lib, api, mdb_read_table) &&
+               PAVO_LATE_BIND(lib, api, mdb_free_tabledef) &&
+               PAVO_LATE_BIND(lib, api, mdb_read_columns) &&
+               PAVO_LATE_BIND(lib, api, mdb_bind_column) &&
+               PAVO_LATE_BIND(lib, api, mdb_bind_column_by_name) &&
+               PAVO_LATE_BIND(lib, api, mdb_rewind_table) &&
+               PAVO_LATE_BIND(lib, api, mdb_fetch_row) &&
+               PAVO_LATE_BIND(lib, api, mdb_is_system_table) &&
+               PAVO_LATE_BIND(lib, api, mdb_find_pg_row) &&
+               PAVO_LATE_BIND(lib, api, mdb_get_int32) && PAVO_LATE_BIND(lib, api, mdb_unicode2ascii);
+    }, false);
+    return ready ? &api : nullptr;
+}
+
+const MdbApi& Mdb() { return *MdbLibrary(); }
+
 struct MdbCloser {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+    void operator()(MdbHandle* mdb) const { Mdb().mdb_close(mdb); }
 };
 using MdbPtr = std::unique_ptr<MdbHandle, MdbCloser>;
 
 struct TableDefFree {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+    void operator()(MdbTableDef* table) const { Mdb().mdb_free_tabledef(table); }
 };
 using TableDefPtr = std::unique_ptr<MdbTableDef, TableDefFree>;
 
@@ -58,18 +110,18 @@ bool ReadTableList(AccessFile& file)
     objects.object_type = MDB_TABLE;
     objects.table_pg = 2;
     std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
-    const TableDefPtr table(mdb_read_table(&objects));
-    if (!UsageMapReadable(table.get()) || !mdb_read_columns(table.get()))
+    const TableDefPtr table(Mdb().mdb_read_table(&objects));
+    if (!UsageMapReadable(table.get()) || !Mdb().mdb_read_columns(table.get()))
         return false;
     // mdbtools writes up to its bind size into a bound column.
     std::vector<char> id(MDB_BIND_SIZE), name(MDB_BIND_SIZE), type(MDB_BIND_SIZE), flags(MDB_BIND_SIZE);
-    if (mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Id"), id.data(), nullptr) < 0 ||
-        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Name"), name.data(), nullptr) < 0 ||
-        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Type"), type.data(), nullptr) < 0 ||
-        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Flags"), flags.data(), nullptr) < 0)
+    if (Mdb().mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Id"), id.data(), nullptr) < 0 ||
+        Mdb().mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Name"), name.data(), nullptr) < 0 ||
+        Mdb().mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Type"), type.data(), nullptr) < 0 ||
+        Mdb().mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Flags"), flags.data(), nullptr) < 0)
         return false;
-    mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
+    Mdb().mdb_rewind_table(table.get());
+    while (Mdb().mdb_fetch_row(table.get())) {
         if ((std::atoi(type.data()) & 0x7F) != MDB_TABLE)
             continue;
         if (file.tables.size() >= size_t(DbLimits::kMaxRecords))
@@ -80,7 +132,7 @@ bool ReadTableList(AccessFile& file)
         entry->object_type = MDB_TABLE;
         entry->table_pg = std::strtoul(id.data(), nullptr, 10) & 0x00FFFFFF;
         entry->flags = int(std::strtol(flags.data(), nullptr, 10));
-        if (!mdb_is_system_table(entry.get()))
+        if (!Mdb().mdb_is_system_table(entry.get()))
             file.tables.push_back(std::move(entry));
     }
     return true;
@@ -108,12 +160,16 @@ bool OpenAccess(const CString& path, AccessFile& file, CString& error)
         error = CString::FromUtf8("Le fichier n'est pas une base de données Access.");
         return false;
     }
-    file.mdb.reset(mdb_open(path.ToUtf8().c_str(), MDB_NOFLAGS));
+    if (!MdbLibrary()) {
+        error = CString::FromQString(MdbLibraryFile().Message());
+        return false;
+    }
+    file.mdb.reset(Mdb().mdb_open(path.ToUtf8().c_str(), MDB_NOFLAGS));
     if (!file.mdb || !ReadTableList(file)) {
         error = CString::FromUtf8(kAccessDamaged);
         return false;
     }
-    mdb_set_date_fmt(file.mdb.get(), "%Y-%m-%d %H:%M:%S");
+    Mdb().mdb_set_date_fmt(file.mdb.get(), "%Y-%m-%d %H:%M:%S");
     return true;
 }
 
@@ -184,7 +240,7 @@ std::string MemoText(MdbHandle* mdb, int start, int size)
     const auto pageSize = size_t(mdb->fmt->pg_size);
     if (start < 0 || size < MDB_MEMO_OVERHEAD || size_t(start) + size_t(size) > pageSize)
         return {};
-    const auto memoLength = std::uint32_t(mdb_get_int32(mdb->pg_buf, start));
+    const auto memoLength = std::uint32_t(Mdb().mdb_get_int32(mdb->pg_buf, start));
     std::string bytes;
     if (memoLength & 0x80000000u) {
         bytes.assign(reinterpret_cast<const char*>(mdb->pg_buf) + start + MDB_MEMO_OVERHEAD,
@@ -193,13 +249,13 @@ std::string MemoText(MdbHandle* mdb, int start, int size)
         const bool onePiece = memoLength & 0x40000000u;
         const size_t length = memoLength & 0x00FFFFFFu;
         std::set<std::uint32_t> seen;
-        for (auto pageRow = std::uint32_t(mdb_get_int32(mdb->pg_buf, start + 4)); pageRow != 0;) {
+        for (auto pageRow = std::uint32_t(Mdb().mdb_get_int32(mdb->pg_buf, start + 4)); pageRow != 0;) {
             if (!seen.insert(pageRow).second)
                 return {};
             void* page = nullptr;
             int rowStart = 0;
             size_t rowLength = 0;
-            if (mdb_find_pg_row(mdb, int(pageRow), &page, &rowStart, &rowLength) != 0 ||
+            if (Mdb().mdb_find_pg_row(mdb, int(pageRow), &page, &rowStart, &rowLength) != 0 ||
                 size_t(rowStart) + rowLength > pageSize)
                 return {};
             const char* row = static_cast<const char*>(page) + rowStart;
@@ -211,13 +267,13 @@ std::string MemoText(MdbHandle* mdb, int start, int size)
             if (rowLength <= 4 || bytes.size() + rowLength - 4 > length)
                 break;
             bytes.append(row + 4, rowLength - 4);
-            pageRow = std::uint32_t(mdb_get_int32(page, rowStart));
+            pageRow = std::uint32_t(Mdb().mdb_get_int32(page, rowStart));
         }
     }
     if (bytes.empty())
         return {};
     std::vector<char> text(MDB_BIND_SIZE, '\0');
-    mdb_unicode2ascii(mdb, bytes.data(), bytes.size(), text.data(), text.size());
+    Mdb().mdb_unicode2ascii(mdb, bytes.data(), bytes.size(), text.data(), text.size());
     text.back() = '\0';
     return text.data();
 }
@@ -253,9 +309,9 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
     for (const auto& entry : file.tables)
         if (!found && name == entry->object_name)
             found = entry.get();
-    const TableDefPtr tableDef(found ? mdb_read_table(found) : nullptr);
+    const TableDefPtr tableDef(found ? Mdb().mdb_read_table(found) : nullptr);
     MdbTableDef* const table = tableDef.get();
-    if (!table || !mdb_read_columns(table)) {
+    if (!table || !Mdb().mdb_read_columns(table)) {
         if (notFound)
             *notFound = true;
         error = CString::FromUtf8("La table ") + tableName + CString::FromUtf8(" est introuvable.");
@@ -277,13 +333,13 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
         if (col->col_type == MDB_MEMO)
             continue;
         bound[j] = std::make_unique<char[]>(MDB_BIND_SIZE);
-        mdb_bind_column(table, int(j) + 1, bound[j].get(), &lengths[j]);
+        Mdb().mdb_bind_column(table, int(j) + 1, bound[j].get(), &lengths[j]);
     }
     MakeColumnNamesUnique(data.columns);
-    mdb_rewind_table(table);
+    Mdb().mdb_rewind_table(table);
     bool ok = true;
     DbLostCharacters lostCharacters;
-    while (mdb_fetch_row(table)) {
+    while (Mdb().mdb_fetch_row(table)) {
         if (data.rows.size() >= size_t(DbLimits::kMaxRecords)) {
             error = CString::FromUtf8("La table a trop d'enregistrements.");
             ok = false;

@@ -10,6 +10,10 @@
 #include <QLocale>
 #include <QString>
 
+#include "platform/win/LateLibrary.h"
+
+#include "LateLibraries.h"
+
 #include <freexl.h>
 
 #include <cmath>
@@ -21,13 +25,53 @@ namespace {
 
 constexpr const char* kXlsDamaged = "Le classeur est endommagé ou n'est pas un classeur Excel 97-2003.";
 
+struct FreexlApi {
+    PAVO_LATE_FUNCTION(freexl_open);
+    PAVO_LATE_FUNCTION(freexl_close);
+    PAVO_LATE_FUNCTION(freexl_get_info);
+    PAVO_LATE_FUNCTION(freexl_get_worksheet_name);
+    PAVO_LATE_FUNCTION(freexl_select_active_worksheet);
+    PAVO_LATE_FUNCTION(freexl_worksheet_dimensions);
+    PAVO_LATE_FUNCTION(freexl_get_cell_value);
+};
+
+LateLibrary& FreexlLibraryFile()
+{
+    static LateLibrary library(PAVO_LIBRARY_FREEXL, AFX_IDS_LATE_DATA);
+    return library;
+}
+
+// FreeXL, opened at the first workbook; null when it cannot be: workbooks
+// are then read from their own records where they can be, else the
+// library's message is the reader's answer.
+const FreexlApi* FreexlLibrary()
+{
+    static FreexlApi api;
+    const bool ready = FreexlLibraryFile().Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, freexl_open) &&
+               PAVO_LATE_BIND(lib, api, freexl_close) &&
+               PAVO_LATE_BIND(lib, api, freexl_get_info) &&
+               PAVO_LATE_BIND(lib, api, freexl_get_worksheet_name) &&
+               PAVO_LATE_BIND(lib, api, freexl_select_active_worksheet) &&
+               PAVO_LATE_BIND(lib, api, freexl_worksheet_dimensions) &&
+               PAVO_LATE_BIND(lib, api, freexl_get_cell_value);
+    }, false);
+    return ready ? &api : nullptr;
+}
+
+const FreexlApi& Freexl() { return *FreexlLibrary(); }
+
 class XlsFile {
 public:
-    explicit XlsFile(const CString& path) { m_rc = freexl_open(path.ToUtf8().c_str(), &m_handle); }
+    explicit XlsFile(const CString& path)
+    {
+        if (FreexlLibrary())
+            m_rc = Freexl().freexl_open(path.ToUtf8().c_str(), &m_handle);
+    }
     ~XlsFile()
     {
         if (m_handle)
-            freexl_close(m_handle);
+            Freexl().freexl_close(m_handle);
     }
     XlsFile(const XlsFile&) = delete;
     XlsFile& operator=(const XlsFile&) = delete;
@@ -46,7 +90,7 @@ bool OpenXls(const XlsFile& xls, CString& error)
         error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
-    if (freexl_get_info(xls.Handle(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
+    if (Freexl().freexl_get_info(xls.Handle(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
         protection == FREEXL_BIFF_OBFUSCATED) {
         error = CString::FromUtf8("Le classeur est protégé par un mot de passe.");
         return false;
@@ -57,11 +101,11 @@ bool OpenXls(const XlsFile& xls, CString& error)
 bool SheetNames(const XlsFile& xls, std::vector<CString>& names)
 {
     unsigned int count = 0;
-    if (freexl_get_info(xls.Handle(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count > 65535)
+    if (Freexl().freexl_get_info(xls.Handle(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count > 65535)
         return false;
     for (unsigned int i = 0; i < count; ++i) {
         const char* name = nullptr;
-        if (freexl_get_worksheet_name(xls.Handle(), (unsigned short)i, &name) != FREEXL_OK || !name)
+        if (Freexl().freexl_get_worksheet_name(xls.Handle(), (unsigned short)i, &name) != FREEXL_OK || !name)
             return false;
         names.push_back(CString::FromUtf8(name));
     }
@@ -256,7 +300,7 @@ struct Workbook {
         // worksheet files of Excel 4.0 and before.
         names.clear();
         if (!ReadOwnCells(path, own)) {
-            error = OpenFailure(path);
+            error = FreexlLibrary() ? OpenFailure(path) : CString::FromQString(FreexlLibraryFile().Message());
             return false;
         }
         ownCells = true;
@@ -318,8 +362,8 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
             rows = std::max(rows, cell.row + 1);
             columns = std::max<unsigned short>(columns, std::min<unsigned>(cell.column + 1, 65535));
         }
-    } else if (freexl_select_active_worksheet(xls.Handle(), (unsigned short)index) != FREEXL_OK ||
-               freexl_worksheet_dimensions(xls.Handle(), &rows, &columns) != FREEXL_OK) {
+    } else if (Freexl().freexl_select_active_worksheet(xls.Handle(), (unsigned short)index) != FREEXL_OK ||
+               Freexl().freexl_worksheet_dimensions(xls.Handle(), &rows, &columns) != FREEXL_OK) {
         error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
@@ -367,7 +411,7 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
         if (ownCells)
             return CDbVariant::Null();
         FreeXL_CellValue cell{};
-        if (freexl_get_cell_value(xls.Handle(), r, (unsigned short)c, &cell) != FREEXL_OK)
+        if (Freexl().freexl_get_cell_value(xls.Handle(), r, (unsigned short)c, &cell) != FREEXL_OK)
             return CDbVariant::Null();
         if ((cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT) && cell.value.text_value)
             lostCharacters.Check(QString::fromUtf8(cell.value.text_value), r == 0 ? 0 : table.rows.size() + 1,

@@ -8,6 +8,10 @@
 
 #include <zip.h>
 
+#include "platform/win/LateLibrary.h"
+
+#include "LateLibraries.h"
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -24,24 +28,67 @@ const char* const kDamaged = "Le classeur est endommagé ou n'est pas un classeu
 // One XML part of a workbook; far above what a merge table needs.
 constexpr qsizetype kMaxEntryBytes = 32 << 20;
 
+struct ZipApi {
+    PAVO_LATE_FUNCTION(zip_error_init);
+    PAVO_LATE_FUNCTION(zip_error_fini);
+    PAVO_LATE_FUNCTION(zip_source_buffer_create);
+    PAVO_LATE_FUNCTION(zip_source_free);
+    PAVO_LATE_FUNCTION(zip_open_from_source);
+    PAVO_LATE_FUNCTION(zip_discard);
+    PAVO_LATE_FUNCTION(zip_name_locate);
+    PAVO_LATE_FUNCTION(zip_fopen_index);
+    PAVO_LATE_FUNCTION(zip_fread);
+    PAVO_LATE_FUNCTION(zip_fclose);
+};
+
+LateLibrary& ZipLibraryFile()
+{
+    static LateLibrary library(PAVO_LIBRARY_ZIP, AFX_IDS_LATE_DATA);
+    return library;
+}
+
+// libzip, opened at the first workbook; null when it cannot be: the reader
+// then answers with the library's message, which its caller shows.
+const ZipApi* ZipLibrary()
+{
+    static ZipApi api;
+    const bool ready = ZipLibraryFile().Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, zip_error_init) && PAVO_LATE_BIND(lib, api, zip_error_fini) &&
+               PAVO_LATE_BIND(lib, api, zip_source_buffer_create) && PAVO_LATE_BIND(lib, api, zip_source_free) &&
+               PAVO_LATE_BIND(lib, api, zip_open_from_source) && PAVO_LATE_BIND(lib, api, zip_discard) &&
+               PAVO_LATE_BIND(lib, api, zip_name_locate) && PAVO_LATE_BIND(lib, api, zip_fopen_index) &&
+               PAVO_LATE_BIND(lib, api, zip_fread) && PAVO_LATE_BIND(lib, api, zip_fclose);
+    }, false);
+    return ready ? &api : nullptr;
+}
+
+const ZipApi& Zip() { return *ZipLibrary(); }
+
+// Why no workbook can be read without the library.
+bool FailWithoutZip(CString& error)
+{
+    error = CString::FromQString(ZipLibraryFile().Message());
+    return false;
+}
+
 class ZipArchive {
 public:
     explicit ZipArchive(std::string_view bytes)
     {
         zip_error_t err;
-        zip_error_init(&err);
-        zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+        Zip().zip_error_init(&err);
+        zip_source_t* src = Zip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
         if (src) {
-            m_zip = zip_open_from_source(src, ZIP_RDONLY, &err);
+            m_zip = Zip().zip_open_from_source(src, ZIP_RDONLY, &err);
             if (!m_zip)
-                zip_source_free(src);
+                Zip().zip_source_free(src);
         }
-        zip_error_fini(&err);
+        Zip().zip_error_fini(&err);
     }
     ~ZipArchive()
     {
         if (m_zip)
-            zip_discard(m_zip);
+            Zip().zip_discard(m_zip);
     }
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
@@ -53,16 +100,16 @@ public:
     bool Read(const QString& name, QByteArray& out) const
     {
         out.clear();
-        const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
+        const zip_int64_t index = Zip().zip_name_locate(m_zip, name.toUtf8().constData(), 0);
         if (index < 0)
             return false;
-        zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+        zip_file_t* f = Zip().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!f)
             return false;
         char chunk[65536];
         bool ok = true;
         for (;;) {
-            const zip_int64_t got = zip_fread(f, chunk, sizeof chunk);
+            const zip_int64_t got = Zip().zip_fread(f, chunk, sizeof chunk);
             if (got < 0 || out.size() + got > kMaxEntryBytes) {
                 ok = false;
                 break;
@@ -71,7 +118,7 @@ public:
                 break;
             out.append(chunk, qsizetype(got));
         }
-        zip_fclose(f);
+        Zip().zip_fclose(f);
         if (!ok)
             out.clear();
         return ok;
@@ -393,6 +440,8 @@ bool ReadXlsx(std::string_view bytes, const CString& sheet, DbTable& table, CStr
 {
     if (notFound)
         *notFound = false;
+    if (!ZipLibrary())
+        return FailWithoutZip(error);
     ZipArchive zip(bytes);
     std::vector<SheetRef> sheets;
     if (!zip.IsOpen() || !ReadSheetList(zip, sheets))
@@ -427,6 +476,8 @@ bool ListXlsxSheets(const CString& path, CStringArray& names, CString& error)
     std::string bytes;
     if (!ReadWholeFile(path, bytes, error))
         return false;
+    if (!ZipLibrary())
+        return FailWithoutZip(error);
     ZipArchive zip(bytes);
     std::vector<SheetRef> sheets;
     // A workbook has a sheet: an empty list is a lost one.

@@ -1,35 +1,38 @@
-// The picture formats Qt cannot handle, through GraphicsMagick.
+// The picture formats Qt cannot handle, through GraphicsMagick in its own
+// module, opened at the first such picture.
 #include "platform/imaging/LeadFile.h"
 
 #include "platform/imaging/LeadPixels.h"
 
-#include <Magick++.h>
-#include <mutex>
+#include "platform/imaging/magick/PavoMagick.h"
+#include "platform/win/LateLibrary.h"
 
 using namespace lead_detail;
 
 namespace {
 
-void initialise()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-    // The decoder refuses on its own what our limits would refuse anyway.
-    const LeadLimits limits = L_GetLimits();
-    MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, limits.maxPixels);
-    MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, limits.maxBytes);
-}
+struct MagickApi {
+    PAVO_LATE_FUNCTION(pavo_magick_limits);
+    PAVO_LATE_FUNCTION(pavo_magick_ping);
+    PAVO_LATE_FUNCTION(pavo_magick_read);
+    PAVO_LATE_FUNCTION(pavo_magick_write);
+};
 
-// Reads the header only (ping) or the whole picture.
-void decode(Magick::Image* image, const QByteArray& data, const char* magick, bool ping)
+// The module, opened at the first picture it reads or writes, with the
+// limits of the moment; null when it cannot be (the user is told once).
+const MagickApi* initialise()
 {
-    Magick::Blob blob(data.constData(), size_t(data.size()));
-    image->quiet(true); // warnings are not failures
-    image->magick(magick);
-    if (ping)
-        image->ping(blob);
-    else
-        image->read(blob);
+    static MagickApi api;
+    static LateLibrary library("pavo_magick.so", AFX_IDS_LATE_PICTURE, true);
+    const bool ready = library.Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, pavo_magick_limits) && PAVO_LATE_BIND(lib, api, pavo_magick_ping) &&
+               PAVO_LATE_BIND(lib, api, pavo_magick_read) && PAVO_LATE_BIND(lib, api, pavo_magick_write);
+    });
+    if (!ready)
+        return nullptr;
+    const LeadLimits limits = L_GetLimits();
+    api.pavo_magick_limits(limits.maxPixels, limits.maxBytes);
+    return &api;
 }
 
 } // namespace
@@ -38,17 +41,17 @@ namespace lead_detail {
 
 int magickPing(const QByteArray& data, const char* magick, int* width, int* height, int* bitsPerPixel)
 {
-    initialise();
-    try {
-        Magick::Image image;
-        decode(&image, data, magick, true);
-        *width = int(image.columns());
-        *height = int(image.rows());
-        *bitsPerPixel = image.matte() ? 32 : image.classType() == Magick::PseudoClass ? 8 : 24;
-        return checkSize(std::int64_t(image.columns()), std::int64_t(image.rows()), 32);
-    } catch (const std::exception&) {
+    const MagickApi* api = initialise();
+    if (!api)
+        return ERROR_FEATURE_NOT_SUPPORTED;
+    long long columns = 0, rows = 0;
+    int matte = 0, palette = 0;
+    if (api->pavo_magick_ping(data.constData(), size_t(data.size()), magick, &columns, &rows, &matte, &palette))
         return ERROR_FILE_FORMAT;
-    }
+    *width = int(columns);
+    *height = int(rows);
+    *bitsPerPixel = matte ? 32 : palette ? 8 : 24;
+    return checkSize(std::int64_t(columns), std::int64_t(rows), 32);
 }
 
 int magickRead(const QByteArray& data, const char* magick, struct_LEAD_Bitmap* bitmap)
@@ -60,16 +63,9 @@ int magickRead(const QByteArray& data, const char* magick, struct_LEAD_Bitmap* b
     QImage pixels = allocate(width, height, QImage::Format_ARGB32, &result);
     if (pixels.isNull())
         return result;
-    try {
-        Magick::Image image;
-        decode(&image, data, magick, false);
-        if (int(image.columns()) != width || int(image.rows()) != height)
-            return ERROR_FILE_FORMAT;
-        // ARGB32 rows are exactly 4 x width bytes: one block for the whole picture.
-        image.write(0, 0, size_t(width), size_t(height), "BGRA", Magick::CharPixel, pixels.bits());
-    } catch (const std::exception&) {
+    // ARGB32 rows are exactly 4 x width bytes: one block for the whole picture.
+    if (initialise()->pavo_magick_read(data.constData(), size_t(data.size()), magick, width, height, pixels.bits()))
         return ERROR_FILE_FORMAT;
-    }
     L_FreeBitmap(bitmap);
     result = L_BitmapFromImage(bitmap, depth == 32 ? pixels : pixels.convertToFormat(QImage::Format_RGB32));
     if (result == SUCCESS && depth == 8) // a palette picture: exact, at most 256 colours
@@ -79,28 +75,20 @@ int magickRead(const QByteArray& data, const char* magick, struct_LEAD_Bitmap* b
 
 int magickWrite(const struct_LEAD_Bitmap* bitmap, const char* magick, QByteArray* out)
 {
-    initialise();
+    const MagickApi* api = initialise();
+    if (!api)
+        return ERROR_FEATURE_NOT_SUPPORTED;
     const QImage argb = shownImage(bitmap).convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull())
         return ERROR_NO_MEMORY;
-    try {
-        const bool alpha = bitmap->BitsPerPixel == 32;
-        Magick::Image image(size_t(argb.width()), size_t(argb.height()), alpha ? "BGRA" : "BGRP",
-                            Magick::CharPixel, argb.constBits());
-        image.matte(alpha);
-        if (bitmap->BitsPerPixel <= 8)
-            image.type(Magick::PaletteType); // exact for at most 256 colours
-        if (bitmap->XResolution > 0 && bitmap->YResolution > 0) {
-            image.resolutionUnits(Magick::PixelsPerInchResolution);
-            image.density(Magick::Geometry(size_t(bitmap->XResolution), size_t(bitmap->YResolution)));
-        }
-        image.magick(magick);
-        Magick::Blob blob;
-        image.write(&blob);
-        *out = QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
-    } catch (const std::exception&) {
+    out->clear();
+    const auto append = [](void* to, const void* bytes, size_t size) {
+        static_cast<QByteArray*>(to)->append(static_cast<const char*>(bytes), qsizetype(size));
+    };
+    if (api->pavo_magick_write(argb.constBits(), argb.width(), argb.height(), bitmap->BitsPerPixel == 32,
+                               bitmap->BitsPerPixel <= 8, bitmap->XResolution, bitmap->YResolution, magick, out,
+                               append))
         return ERROR_FILE_WRITE;
-    }
     return out->isEmpty() ? ERROR_FILE_WRITE : SUCCESS;
 }
 

@@ -5,6 +5,10 @@
 
 #include "platform/imaging/LeadPixels.h"
 
+#include "platform/win/LateLibrary.h"
+
+#include "LateLibraries.h"
+
 #include <tiffio.h>
 
 #include <algorithm>
@@ -16,6 +20,52 @@ struct TiffBytes {
     const QByteArray* data;
     toff_t at = 0;
 };
+
+struct TiffApi {
+    PAVO_LATE_FUNCTION(TIFFOpenOptionsAlloc);
+    PAVO_LATE_FUNCTION(TIFFOpenOptionsSetMaxSingleMemAlloc);
+    PAVO_LATE_FUNCTION(TIFFOpenOptionsSetErrorHandlerExtR);
+    PAVO_LATE_FUNCTION(TIFFOpenOptionsSetWarningHandlerExtR);
+    PAVO_LATE_FUNCTION(TIFFClientOpenExt);
+    PAVO_LATE_FUNCTION(TIFFOpenOptionsFree);
+    PAVO_LATE_FUNCTION(TIFFIsTiled);
+    PAVO_LATE_FUNCTION(TIFFTileSize64);
+    PAVO_LATE_FUNCTION(TIFFStripSize64);
+    PAVO_LATE_FUNCTION(TIFFTileRowSize64);
+    PAVO_LATE_FUNCTION(TIFFScanlineSize64);
+    PAVO_LATE_FUNCTION(TIFFGetFieldDefaulted);
+    PAVO_LATE_FUNCTION(TIFFClose);
+    PAVO_LATE_FUNCTION(TIFFGetField);
+    PAVO_LATE_FUNCTION(TIFFReadRGBAImageOriented);
+};
+
+// libtiff, opened at the first TIFF picture; null when it cannot be (the
+// user is told once).
+const TiffApi* TiffLibrary()
+{
+    static TiffApi api;
+    static LateLibrary library(PAVO_LIBRARY_TIFF, AFX_IDS_LATE_PICTURE);
+    const bool ready = library.Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, TIFFOpenOptionsAlloc) &&
+               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsSetMaxSingleMemAlloc) &&
+               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsSetErrorHandlerExtR) &&
+               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsSetWarningHandlerExtR) &&
+               PAVO_LATE_BIND(lib, api, TIFFClientOpenExt) &&
+               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsFree) &&
+               PAVO_LATE_BIND(lib, api, TIFFIsTiled) &&
+               PAVO_LATE_BIND(lib, api, TIFFTileSize64) &&
+               PAVO_LATE_BIND(lib, api, TIFFStripSize64) &&
+               PAVO_LATE_BIND(lib, api, TIFFTileRowSize64) &&
+               PAVO_LATE_BIND(lib, api, TIFFScanlineSize64) &&
+               PAVO_LATE_BIND(lib, api, TIFFGetFieldDefaulted) &&
+               PAVO_LATE_BIND(lib, api, TIFFClose) &&
+               PAVO_LATE_BIND(lib, api, TIFFGetField) &&
+               PAVO_LATE_BIND(lib, api, TIFFReadRGBAImageOriented);
+    });
+    return ready ? &api : nullptr;
+}
+
+const TiffApi& Tiff() { return *TiffLibrary(); }
 
 tmsize_t tiffRead(thandle_t h, void* buffer, tmsize_t size)
 {
@@ -48,15 +98,15 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 // libtiff on the bytes, its own allocations held to the byte cap.
 TIFF* openTiff(TiffBytes* source)
 {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = Tiff().TIFFOpenOptionsAlloc();
     if (!options)
         return nullptr;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(L_GetLimits().maxBytes));
-    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("picture", "rm", source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+    Tiff().TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(L_GetLimits().maxBytes));
+    Tiff().TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
+    Tiff().TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
+    TIFF* tiff = Tiff().TIFFClientOpenExt("picture", "rm", source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
                                    tiffMap, tiffUnmap, options);
-    TIFFOpenOptionsFree(options);
+    Tiff().TIFFOpenOptionsFree(options);
     return tiff;
 }
 
@@ -66,44 +116,48 @@ namespace lead_detail {
 
 int tiffCheckBuffers(const QByteArray& data, bool* planes)
 {
+    if (!TiffLibrary())
+        return ERROR_FEATURE_NOT_SUPPORTED;
     TiffBytes source{&data};
     TIFF* tiff = openTiff(&source);
     if (!tiff)
         return ERROR_FILE_FORMAT;
     // The first picture is the one read.
-    const std::uint64_t block = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
-    const std::uint64_t row = TIFFIsTiled(tiff) ? TIFFTileRowSize64(tiff) : TIFFScanlineSize64(tiff);
+    const std::uint64_t block = Tiff().TIFFIsTiled(tiff) ? Tiff().TIFFTileSize64(tiff) : Tiff().TIFFStripSize64(tiff);
+    const std::uint64_t row = Tiff().TIFFIsTiled(tiff) ? Tiff().TIFFTileRowSize64(tiff) : Tiff().TIFFScanlineSize64(tiff);
     std::uint16_t planar = PLANARCONFIG_CONTIG;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    Tiff().TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     *planes = planar == PLANARCONFIG_SEPARATE;
-    TIFFClose(tiff);
+    Tiff().TIFFClose(tiff);
     const auto cap = std::uint64_t(L_GetLimits().maxBytes);
     return block > cap || row > cap ? ERROR_NO_MEMORY : SUCCESS;
 }
 
 int tiffReadRgba(const QByteArray& data, struct_LEAD_Bitmap* bitmap)
 {
+    if (!TiffLibrary())
+        return ERROR_FEATURE_NOT_SUPPORTED;
     TiffBytes source{&data};
     TIFF* tiff = openTiff(&source);
     if (!tiff)
         return ERROR_FILE_FORMAT;
     std::uint32_t width = 0, height = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    Tiff().TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    Tiff().TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     int result = checkSize(width, height, 32);
     QImage image;
     if (result == SUCCESS)
         image = allocate(int(width), int(height), QImage::Format_ARGB32, &result);
     if (image.isNull()) {
-        TIFFClose(tiff);
+        Tiff().TIFFClose(tiff);
         return result;
     }
     // Rows libtiff cannot decode stay transparent.
     image.fill(0);
     static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
-    const bool read = TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<std::uint32_t*>(image.bits()),
+    const bool read = Tiff().TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<std::uint32_t*>(image.bits()),
                                                 ORIENTATION_TOPLEFT, 0) != 0;
-    TIFFClose(tiff);
+    Tiff().TIFFClose(tiff);
     if (!read)
         return ERROR_FILE_FORMAT;
     // libtiff's pixels are A, B, G, R from the high byte down, alpha

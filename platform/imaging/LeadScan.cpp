@@ -1,11 +1,14 @@
 #include "platform/imaging/LeadScan.h"
 
+#include "platform/imaging/SaneLibrary.h"
+
+#include "LateLibraries.h"
+
 #include "platform/afx/CString.h"
 #include "platform/afx/StringTable.h"
 
 #include <QInputDialog>
 #include <QStringList>
-#include <sane/sane.h>
 
 namespace {
 
@@ -24,26 +27,44 @@ QString ScanText(UINT id)
 
 } // namespace
 
+const SaneApi* SaneLibrary(bool tell)
+{
+    static SaneApi api;
+    static LateLibrary library(PAVO_LIBRARY_SANE, AFX_IDS_LATE_SCAN);
+    const bool ready = library.Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, sane_init) && PAVO_LATE_BIND(lib, api, sane_exit) &&
+               PAVO_LATE_BIND(lib, api, sane_get_devices) && PAVO_LATE_BIND(lib, api, sane_open) &&
+               PAVO_LATE_BIND(lib, api, sane_close) && PAVO_LATE_BIND(lib, api, sane_cancel) &&
+               PAVO_LATE_BIND(lib, api, sane_get_option_descriptor) &&
+               PAVO_LATE_BIND(lib, api, sane_control_option) && PAVO_LATE_BIND(lib, api, sane_get_parameters) &&
+               PAVO_LATE_BIND(lib, api, sane_start) && PAVO_LATE_BIND(lib, api, sane_read);
+    }, tell);
+    return ready ? &api : nullptr;
+}
+
 std::vector<ScanSource> L_GetScanSources()
 {
     std::vector<ScanSource> sources;
     SANE_Int version = 0;
-    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD)
+    // Asked to grey the scanning commands too: no library is no scanner.
+    if (!SaneLibrary(false) || Sane().sane_init(&version, nullptr) != SANE_STATUS_GOOD)
         return sources;
     const SANE_Device** devices = nullptr;
-    if (sane_get_devices(&devices, SANE_FALSE) == SANE_STATUS_GOOD && devices) {
+    if (Sane().sane_get_devices(&devices, SANE_FALSE) == SANE_STATUS_GOOD && devices) {
         for (int i = 0; devices[i]; ++i) {
             const SANE_Device* d = devices[i];
             sources.push_back({QString::fromUtf8(d->name),
                                QStringLiteral("%1 %2").arg(QString::fromUtf8(d->vendor), QString::fromUtf8(d->model))});
         }
     }
-    sane_exit();
+    Sane().sane_exit();
     return sources;
 }
 
 BOOL L_SelectScanSource(HWND parent)
 {
+    if (!SaneLibrary())
+        return FALSE;
     const std::vector<ScanSource> sources = L_GetScanSources();
     QStringList items;
     int current = 0;

@@ -2,6 +2,8 @@
 // picture read in chunks under a progress box.
 #include "platform/imaging/LeadScan.h"
 
+#include "platform/imaging/SaneLibrary.h"
+
 #include "platform/afx/CString.h"
 #include "platform/afx/StringTable.h"
 
@@ -16,7 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
-#include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <vector>
 
@@ -35,8 +36,8 @@ public:
     explicit SaneDevice(const QString& name)
     {
         SANE_Int version = 0;
-        m_started = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
-        if (m_started && sane_open(name.toUtf8().constData(), &m_handle) != SANE_STATUS_GOOD)
+        m_started = SaneLibrary() && Sane().sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+        if (m_started && Sane().sane_open(name.toUtf8().constData(), &m_handle) != SANE_STATUS_GOOD)
             m_handle = nullptr;
     }
     ~SaneDevice()
@@ -44,11 +45,11 @@ public:
         if (m_handle) {
             if (m_reading)
                 drain();
-            sane_cancel(m_handle);
-            sane_close(m_handle);
+            Sane().sane_cancel(m_handle);
+            Sane().sane_close(m_handle);
         }
         if (m_started)
-            sane_exit();
+            Sane().sane_exit();
     }
     SaneDevice(const SaneDevice&) = delete;
     SaneDevice& operator=(const SaneDevice&) = delete;
@@ -57,10 +58,10 @@ public:
     const SANE_Option_Descriptor* option(const char* name, int* index) const
     {
         SANE_Int count = 0;
-        if (sane_control_option(m_handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+        if (Sane().sane_control_option(m_handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
             return nullptr;
         for (int i = 1; i < count; ++i) {
-            const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+            const SANE_Option_Descriptor* d = Sane().sane_get_option_descriptor(m_handle, i);
             if (d && d->name && std::strcmp(d->name, name) == 0 && SANE_OPTION_IS_SETTABLE(d->cap)) {
                 *index = i;
                 return d;
@@ -85,12 +86,12 @@ public:
             if (const SANE_Option_Descriptor* depth = option(SANE_NAME_BIT_DEPTH, &depthIndex);
                 depth && depth->type == SANE_TYPE_INT) {
                 SANE_Int one = 1;
-                sane_control_option(m_handle, depthIndex, SANE_ACTION_SET_VALUE, &one, nullptr);
+                Sane().sane_control_option(m_handle, depthIndex, SANE_ACTION_SET_VALUE, &one, nullptr);
             }
         }
         std::vector<char> value(size_t(d->size), '\0');
         std::strncpy(value.data(), wanted, value.size() - 1);
-        sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, value.data(), nullptr);
+        Sane().sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, value.data(), nullptr);
     }
 
     void setResolution(int dpi) const
@@ -101,10 +102,10 @@ public:
             return;
         if (d->type == SANE_TYPE_FIXED) {
             SANE_Fixed value = SANE_FIX(dpi);
-            sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
+            Sane().sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
         } else if (d->type == SANE_TYPE_INT) {
             SANE_Int value = dpi;
-            sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
+            Sane().sane_control_option(m_handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
         }
     }
 
@@ -124,7 +125,7 @@ private:
         std::vector<unsigned char> sink(64 * 1024);
         SANE_Int length = 0;
         while (clock.elapsed() < 2000 &&
-               sane_read(m_handle, sink.data(), SANE_Int(sink.size()), &length) == SANE_STATUS_GOOD) {
+               Sane().sane_read(m_handle, sink.data(), SANE_Int(sink.size()), &length) == SANE_STATUS_GOOD) {
         }
     }
 
@@ -249,14 +250,14 @@ int L_ScanBitmap(const ScanSettings& settings, struct_LEAD_Bitmap* bitmap,
     std::vector<unsigned char> chunk(64 * 1024);
     qint64 done = 0;
     for (;;) {
-        const SANE_Status started = sane_start(h);
+        const SANE_Status started = Sane().sane_start(h);
         if (started == SANE_STATUS_CANCELLED)
             return ERROR_SCAN_CANCELLED;
         if (started != SANE_STATUS_GOOD)
             return ERROR_SCAN_DEVICE;
         device.setReading(true);
         ScanFrame frame;
-        if (sane_get_parameters(h, &frame.params) != SANE_STATUS_GOOD ||
+        if (Sane().sane_get_parameters(h, &frame.params) != SANE_STATUS_GOOD ||
             !Handled(frame.params, frames.empty() ? frame.params : frames.front().params) || frames.size() >= 3)
             return ERROR_IMAGE_TYPE;
         const SANE_Parameters& p = frame.params;
@@ -273,7 +274,7 @@ int L_ScanBitmap(const ScanSettings& settings, struct_LEAD_Bitmap* bitmap,
         const qint64 expected = p.lines >= 0 ? bpl * p.lines * (oneFrame ? 1 : 3) : -1;
         for (;;) {
             SANE_Int length = 0;
-            const SANE_Status status = sane_read(h, chunk.data(), SANE_Int(chunk.size()), &length);
+            const SANE_Status status = Sane().sane_read(h, chunk.data(), SANE_Int(chunk.size()), &length);
             if (status != SANE_STATUS_GOOD)
                 device.setReading(false);
             if (status == SANE_STATUS_EOF)

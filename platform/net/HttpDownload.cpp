@@ -2,6 +2,8 @@
 
 #include "platform/net/CurlSetup.h"
 
+#include "LateLibraries.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -43,22 +45,22 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 
 DownloadError Transfer(const CString& url, Sink& sink, const DownloadOptions& options)
 {
-    CURL* curl = curl_easy_init();
+    CURL* curl = Curl().curl_easy_init();
     if (!curl)
         return DownloadError::Transfer;
-    curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
+    Curl().curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
     SetSafeTransferOptions(curl, "https", static_cast<const char*>(options.caFile));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    Curl().curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    Curl().curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
+    Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    const CURLcode code = Curl().curl_easy_perform(curl);
+    Curl().curl_easy_cleanup(curl);
     if (code == CURLE_ABORTED_BY_CALLBACK && sink.cancel && sink.cancel->load())
         return DownloadError::Cancelled;
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -70,21 +72,32 @@ DownloadError Transfer(const CString& url, Sink& sink, const DownloadOptions& op
 
 } // namespace
 
-void InitCurlOnce()
+const CurlApi* CurlLibrary()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static CurlApi api;
+    static LateLibrary library(PAVO_LIBRARY_CURL, AFX_IDS_LATE_NETWORK);
+    const bool ready = library.Load([](LateLibrary& lib) {
+        const bool bound = PAVO_LATE_BIND(lib, api, curl_global_init) && PAVO_LATE_BIND(lib, api, curl_easy_init) &&
+                           PAVO_LATE_BIND(lib, api, curl_easy_setopt) && PAVO_LATE_BIND(lib, api, curl_easy_perform) &&
+                           PAVO_LATE_BIND(lib, api, curl_easy_cleanup) &&
+                           PAVO_LATE_BIND(lib, api, curl_easy_strerror) &&
+                           PAVO_LATE_BIND(lib, api, curl_slist_append) && PAVO_LATE_BIND(lib, api, curl_slist_free_all);
+        return bound && api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
+    return ready ? &api : nullptr;
 }
+
+const CurlApi& Curl() { return *CurlLibrary(); }
 
 void SetSafeTransferOptions(CURL* curl, const char* protocols, const char* caFile)
 {
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (caFile && *caFile)
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        Curl().curl_easy_setopt(curl, CURLOPT_CAINFO, caFile);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
 DownloadError DownloadToFile(const CString& url, const CString& path, const DownloadOptions& options,
@@ -92,7 +105,8 @@ DownloadError DownloadToFile(const CString& url, const CString& path, const Down
 {
     if (url.Left(8).CompareNoCase("https://") != 0)
         return DownloadError::BadUrl;
-    InitCurlOnce();
+    if (!CurlLibrary())
+        return DownloadError::Transfer;
     const QString target = path.ToQString();
     QTemporaryFile file(QFileInfo(target).absolutePath() + "/.download-XXXXXX");
     if (!file.open())

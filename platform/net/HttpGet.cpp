@@ -62,24 +62,23 @@ HttpGetError HttpGet(const CString& url, const HttpGetOptions& options, CString&
     const bool http = url.Left(7).CompareNoCase("http://") == 0;
     if (!https && !(http && options.allowPlainHttp))
         return HttpGetError::BadUrl;
-    InitCurlOnce();
-    CURL* curl = curl_easy_init();
+    CURL* curl = CurlLibrary() ? Curl().curl_easy_init() : nullptr;
     if (!curl)
         return HttpGetError::Transfer;
     HttpGetSink sink{&body, &options, &enough, HttpGetClock::now()};
-    curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
+    Curl().curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
     SetSafeTransferOptions(curl, options.allowPlainHttp ? "http,https" : "https",
                            static_cast<const char*>(options.caFile));
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.timeLimitMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeLimitMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, HttpGetWrite);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, HttpGetProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    Curl().curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.timeLimitMs);
+    Curl().curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeLimitMs);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, HttpGetWrite);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, HttpGetProgress);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    const CURLcode code = Curl().curl_easy_perform(curl);
+    Curl().curl_easy_cleanup(curl);
     if (sink.stopped)
         return HttpGetError::None;
     if (sink.cancelled)

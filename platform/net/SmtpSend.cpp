@@ -59,8 +59,7 @@ SmtpResult SendSmtpMessage(const SmtpServer& server, const CString& sender, cons
         result.error = CString::FromUtf8("adresse refusée");
         return result;
     }
-    InitCurlOnce();
-    CURL* curl = curl_easy_init();
+    CURL* curl = CurlLibrary() ? Curl().curl_easy_init() : nullptr;
     if (!curl) {
         result.error = "libcurl";
         return result;
@@ -68,38 +67,38 @@ SmtpResult SendSmtpMessage(const SmtpServer& server, const CString& sender, cons
     const bool tls = server.security == SmtpSecurity::Tls;
     CString url;
     url.Format("%s://%s:%d", tls ? "smtps" : "smtp", static_cast<const char*>(server.host), server.port);
-    curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
+    Curl().curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
     SetSafeTransferOptions(curl, "smtp,smtps", static_cast<const char*>(server.caFile));
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+    Curl().curl_easy_setopt(curl, CURLOPT_USE_SSL,
                      long(server.security == SmtpSecurity::Exchanger ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (server.security != SmtpSecurity::Exchanger && !server.user.IsEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, static_cast<const char*>(server.user));
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, static_cast<const char*>(server.password));
+        Curl().curl_easy_setopt(curl, CURLOPT_USERNAME, static_cast<const char*>(server.user));
+        Curl().curl_easy_setopt(curl, CURLOPT_PASSWORD, static_cast<const char*>(server.password));
     }
     const CString from = "<" + sender + ">";
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, static_cast<const char*>(from));
+    Curl().curl_easy_setopt(curl, CURLOPT_MAIL_FROM, static_cast<const char*>(from));
     curl_slist* rcpt = nullptr;
     for (const CString& r : recipients)
-        rcpt = curl_slist_append(rcpt, static_cast<const char*>("<" + r + ">"));
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+        rcpt = Curl().curl_slist_append(rcpt, static_cast<const char*>("<" + r + ">"));
+    Curl().curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
     SmtpUpload upload{&data};
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, SmtpRead);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, server.timeoutSeconds);
+    Curl().curl_easy_setopt(curl, CURLOPT_READFUNCTION, SmtpRead);
+    Curl().curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    Curl().curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    Curl().curl_easy_setopt(curl, CURLOPT_TIMEOUT, server.timeoutSeconds);
     std::string last;
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, SmtpTrace);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &last);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, SmtpTrace);
+    Curl().curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &last);
+    Curl().curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode code = Curl().curl_easy_perform(curl);
+    Curl().curl_slist_free_all(rcpt);
+    Curl().curl_easy_cleanup(curl);
     result.lastResponse = last.c_str();
     result.sent = code == CURLE_OK;
     if (!result.sent)
-        result.error = *error ? error : curl_easy_strerror(code);
+        result.error = *error ? error : Curl().curl_easy_strerror(code);
     return result;
 }

@@ -4,8 +4,12 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWinApp.h"
 
+#include "platform/win/LateLibrary.h"
+
+#include "LateLibraries.h"
+
 #include <QString>
-#include <hunspell/hunspell.hxx>
+#include <hunspell/hunspell.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +20,72 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+struct HunspellApi {
+    PAVO_LATE_FUNCTION(Hunspell_create);
+    PAVO_LATE_FUNCTION(Hunspell_destroy);
+    PAVO_LATE_FUNCTION(Hunspell_spell);
+    PAVO_LATE_FUNCTION(Hunspell_analyze);
+    PAVO_LATE_FUNCTION(Hunspell_suggest);
+    PAVO_LATE_FUNCTION(Hunspell_free_list);
+    PAVO_LATE_FUNCTION(Hunspell_get_dic_encoding);
+};
+
+// hunspell, opened at the first dictionary; null when it cannot be (the
+// user is told once, and the main lexicons are then missing).
+const HunspellApi* HunspellLibrary()
+{
+    static HunspellApi api;
+    static LateLibrary library(PAVO_LIBRARY_HUNSPELL, AFX_IDS_LATE_SPELLING);
+    const bool ready = library.Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, Hunspell_create) && PAVO_LATE_BIND(lib, api, Hunspell_destroy) &&
+               PAVO_LATE_BIND(lib, api, Hunspell_spell) && PAVO_LATE_BIND(lib, api, Hunspell_analyze) &&
+               PAVO_LATE_BIND(lib, api, Hunspell_suggest) && PAVO_LATE_BIND(lib, api, Hunspell_free_list) &&
+               PAVO_LATE_BIND(lib, api, Hunspell_get_dic_encoding);
+    });
+    return ready ? &api : nullptr;
+}
+
+// A main lexicon's dictionary through hunspell's C functions.
+class SpellDictionary {
+public:
+    SpellDictionary(const HunspellApi& api, const char* aff, const char* dic)
+        : m_api(api), m_handle(api.Hunspell_create(aff, dic))
+    {
+    }
+    ~SpellDictionary() { m_api.Hunspell_destroy(m_handle); }
+    SpellDictionary(const SpellDictionary&) = delete;
+    SpellDictionary& operator=(const SpellDictionary&) = delete;
+
+    bool spell(const std::string& word) const { return m_api.Hunspell_spell(m_handle, word.c_str()) != 0; }
+    std::vector<std::string> analyze(const std::string& word) const { return List(m_api.Hunspell_analyze, word); }
+    std::vector<std::string> suggest(const std::string& word) const { return List(m_api.Hunspell_suggest, word); }
+    std::string get_dict_encoding() const
+    {
+        const char* encoding = m_api.Hunspell_get_dic_encoding(m_handle);
+        return encoding ? encoding : "";
+    }
+
+private:
+    std::vector<std::string> List(int (*list)(Hunhandle*, char***, const char*), const std::string& word) const
+    {
+        char** items = nullptr;
+        const int count = list(m_handle, &items, word.c_str());
+        std::vector<std::string> out;
+        for (int i = 0; i < count && items; ++i)
+            out.emplace_back(items[i]);
+        if (items)
+            m_api.Hunspell_free_list(m_handle, &items, count);
+        return out;
+    }
+
+    const HunspellApi& m_api;
+    Hunhandle* m_handle;
+};
+
+} // namespace
 
 namespace {
 
@@ -34,7 +104,7 @@ struct SpellEntry {
 struct SpellLexicon {
     std::string path;                       // "" for an unnamed lexicon
     int language = SSCE_ANY_LANG;
-    std::unique_ptr<Hunspell> dictionary;   // main lexicons
+    std::unique_ptr<SpellDictionary> dictionary;   // main lexicons
     bool utf8 = true;
     bool writable = false;                  // user lexicons are saved on change
     std::vector<SpellEntry> entries;
@@ -470,7 +540,10 @@ int16_t SSCE_OpenLex(int16_t sid, const char* pathIn, int32_t)
             const std::string dic = folder + "/" + dictionary + ".dic";
             if (!std::filesystem::is_regular_file(aff) || !std::filesystem::is_regular_file(dic))
                 return SSCE_FILE_NOT_FOUND_ERR;
-            lex.dictionary = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+            const HunspellApi* api = HunspellLibrary();
+            if (!api)
+                return SSCE_FILE_NOT_FOUND_ERR;
+            lex.dictionary = std::make_unique<SpellDictionary>(*api, aff.c_str(), dic.c_str());
             const std::string encoding = lex.dictionary->get_dict_encoding();
             lex.utf8 = encoding.empty() || encoding == "UTF-8" || encoding == "utf-8";
             s.lastMain = id;

@@ -3,6 +3,7 @@
 #include "platform/win/QuitOnSignal.h"
 
 #include "platform/win/CursorImages.h"
+#include "platform/win/DeferredIconStyle.h"
 #include "platform/win/WinInput.h"
 
 #include "platform/afx/StringTable.h"
@@ -339,6 +340,7 @@ int AfxWinMain(CWinApp& app)
     QApplication::setQuitOnLastWindowClosed(false);
     static AppMessageFilter filter;
     qApp->installEventFilter(&filter);
+    InstallDeferredIconStyle();
     if (!app.InitInstance()) {
         app.ExitInstance();
         return 0;

@@ -4,6 +4,10 @@
 #undef signals
 #include <libsecret/secret.h>
 
+#include "platform/win/LateLibrary.h"
+
+#include "LateLibraries.h"
+
 #include <map>
 #include <string>
 
@@ -22,10 +26,34 @@ const SecretSchema* PasswordSchema()
     return &schema;
 }
 
-void DropError(GError* error)
+struct SecretApi {
+    PAVO_LATE_FUNCTION(secret_password_store_sync);
+    PAVO_LATE_FUNCTION(secret_password_lookup_sync);
+    PAVO_LATE_FUNCTION(secret_password_clear_sync);
+    PAVO_LATE_FUNCTION(secret_password_free);
+    PAVO_LATE_FUNCTION(g_error_free);
+};
+
+// libsecret, opened at the first password stored or looked up; null when it
+// cannot be: passwords are then kept for the session only (the user is told
+// once, when one is stored).
+const SecretApi* SecretLibrary(bool tell)
+{
+    static SecretApi api;
+    static LateLibrary library(PAVO_LIBRARY_SECRET, AFX_IDS_LATE_KEYRING);
+    const bool ready = library.Load([](LateLibrary& lib) {
+        return PAVO_LATE_BIND(lib, api, secret_password_store_sync) &&
+               PAVO_LATE_BIND(lib, api, secret_password_lookup_sync) &&
+               PAVO_LATE_BIND(lib, api, secret_password_clear_sync) && PAVO_LATE_BIND(lib, api, secret_password_free) &&
+               PAVO_LATE_BIND(lib, api, g_error_free);
+    }, tell);
+    return ready ? &api : nullptr;
+}
+
+void DropError(const SecretApi* api, GError* error)
 {
     if (error)
-        g_error_free(error);
+        api->g_error_free(error);
 }
 
 // The secret service, with this process's memory in front of it.
@@ -35,10 +63,13 @@ public:
     {
         const std::string path = key.ToUtf8(), value = secret.ToUtf8();
         m_session[path] = secret;
+        const SecretApi* api = SecretLibrary(true);
+        if (!api)
+            return;
         GError* error = nullptr;
-        secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, path.c_str(), value.c_str(),
-                                   nullptr, &error, "path", path.c_str(), nullptr);
-        DropError(error);
+        api->secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, path.c_str(), value.c_str(),
+                                        nullptr, &error, "path", path.c_str(), nullptr);
+        DropError(api, error);
     }
     bool Lookup(const CString& key, CString& secret) override
     {
@@ -47,13 +78,17 @@ public:
             secret = it->second;
             return true;
         }
+        const SecretApi* api = SecretLibrary(false);
+        if (!api)
+            return false;
         GError* error = nullptr;
-        gchar* value = secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "path", path.c_str(), nullptr);
-        DropError(error);
+        gchar* value =
+            api->secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "path", path.c_str(), nullptr);
+        DropError(api, error);
         if (!value)
             return false;
         secret = CString::FromUtf8(value);
-        secret_password_free(value);
+        api->secret_password_free(value);
         m_session[path] = secret;
         return true;
     }
@@ -61,9 +96,12 @@ public:
     {
         const std::string path = key.ToUtf8();
         m_session.erase(path);
+        const SecretApi* api = SecretLibrary(false);
+        if (!api)
+            return;
         GError* error = nullptr;
-        secret_password_clear_sync(PasswordSchema(), nullptr, &error, "path", path.c_str(), nullptr);
-        DropError(error);
+        api->secret_password_clear_sync(PasswordSchema(), nullptr, &error, "path", path.c_str(), nullptr);
+        DropError(api, error);
     }
 
 private:
