@@ -117,7 +117,13 @@ int main(int argc, char **argv) {
   }
   if (status)
     fprintf(stderr, "first_map: no window within %.0f s\n", limit);
+  /* Ended as the desktop ends it; killed if it lingers. */
   kill(child, SIGTERM);
-  waitpid(child, NULL, 0);
+  for (int i = 0; i < 500 && waitpid(child, NULL, WNOHANG) == 0; ++i)
+    usleep(10000);
+  if (waitpid(child, NULL, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, NULL, 0);
+  }
   return status;
 }
