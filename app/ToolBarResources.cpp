@@ -7,7 +7,9 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -94,12 +96,19 @@ public:
         m_renderer->render(painter, QRectF(rect));
         painter->setOpacity(1.0);
     }
+    // Kept by size and mode: a window's icon is asked at four sizes for each
+    // window, the same each time.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        const auto key = std::make_tuple(size.width(), size.height(), int(mode));
+        if (const auto it = m_pixmaps.find(key); it != m_pixmaps.end())
+            return it->second;
         QPixmap image(size);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        painter.end();
+        m_pixmaps.emplace(key, image);
         return image;
     }
     QIconEngine* clone() const override { return new SvgIconEngine(*this); }
@@ -108,6 +117,7 @@ public:
 private:
     QString m_path;
     std::shared_ptr<QSvgRenderer> m_renderer;
+    std::map<std::tuple<int, int, int>, QPixmap> m_pixmaps;
 };
 
 QIcon SvgIcon(const QString& path) { return QFile::exists(path) ? QIcon(new SvgIconEngine(path)) : QIcon(); }
@@ -142,4 +152,10 @@ QIcon ToolBarIcon(UINT nIDResource, UINT nCommand)
     return SvgIcon(QStringLiteral(":/pavonel/toolbar/%1.svg").arg(nCommand));
 }
 
-QIcon ProgramIcon() { return SvgIcon(QStringLiteral(":/pavonel/toolbar/program.svg")); }
+// One icon for every window: its picture is read and drawn once a size.
+// Never destroyed: its pixmaps may outlive the application object.
+QIcon ProgramIcon()
+{
+    static const QIcon* icon = new QIcon(SvgIcon(QStringLiteral(":/pavonel/toolbar/program.svg")));
+    return *icon;
+}
