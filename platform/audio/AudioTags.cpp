@@ -11,21 +11,21 @@
 
 namespace {
 
+#define PAVO_AUDIOTAGS_FUNCTIONS(F) \
+    F(pavo_read_id3) F(pavo_read_media)
+
 struct AudioTagsApi {
-    PAVO_LATE_FUNCTION(pavo_read_id3);
-    PAVO_LATE_FUNCTION(pavo_read_media);
+    PAVO_AUDIOTAGS_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // The module, opened at the first audio file; null when it cannot be (the
 // user is told once).
 const AudioTagsApi* AudioTagsLibrary()
 {
-    static AudioTagsApi api;
     static LateLibrary library("pavo_audiotags.so", AFX_IDS_LATE_AUDIO_TAGS, true);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, pavo_read_id3) && PAVO_LATE_BIND(lib, api, pavo_read_media);
+    return library.Table<AudioTagsApi>([](LateLibrary& lib, AudioTagsApi& api) {
+        return PAVO_AUDIOTAGS_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
     });
-    return ready ? &api : nullptr;
 }
 
 struct Texts {

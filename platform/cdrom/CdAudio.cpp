@@ -10,36 +10,26 @@
 
 namespace {
 
+#define PAVO_CDIO_FUNCTIONS(F) \
+    F(cdio_log_set_handler) F(cdio_get_devices) F(cdio_free_device_list) F(cdio_open) F(cdio_destroy) \
+    F(cdio_get_first_track_num) F(cdio_get_num_tracks) F(cdio_get_track_format) F(cdio_get_track_lba)
+
 struct CdioApi {
-    PAVO_LATE_FUNCTION(cdio_log_set_handler);
-    PAVO_LATE_FUNCTION(cdio_get_devices);
-    PAVO_LATE_FUNCTION(cdio_free_device_list);
-    PAVO_LATE_FUNCTION(cdio_open);
-    PAVO_LATE_FUNCTION(cdio_destroy);
-    PAVO_LATE_FUNCTION(cdio_get_first_track_num);
-    PAVO_LATE_FUNCTION(cdio_get_num_tracks);
-    PAVO_LATE_FUNCTION(cdio_get_track_format);
-    PAVO_LATE_FUNCTION(cdio_get_track_lba);
+    PAVO_CDIO_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // libcdio, opened at the first look at a drive; null when it cannot be
 // (the user is told once).
 const CdioApi* CdioLibrary()
 {
-    static CdioApi api;
     static LateLibrary library(PAVO_LIBRARY_CDIO, AFX_IDS_LATE_CD);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        if (!(PAVO_LATE_BIND(lib, api, cdio_log_set_handler) && PAVO_LATE_BIND(lib, api, cdio_get_devices) &&
-              PAVO_LATE_BIND(lib, api, cdio_free_device_list) && PAVO_LATE_BIND(lib, api, cdio_open) &&
-              PAVO_LATE_BIND(lib, api, cdio_destroy) && PAVO_LATE_BIND(lib, api, cdio_get_first_track_num) &&
-              PAVO_LATE_BIND(lib, api, cdio_get_num_tracks) && PAVO_LATE_BIND(lib, api, cdio_get_track_format) &&
-              PAVO_LATE_BIND(lib, api, cdio_get_track_lba)))
+    return library.Table<CdioApi>([](LateLibrary& lib, CdioApi& api) {
+        if (!(PAVO_CDIO_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true))
             return false;
         // libcdio reports every probe it makes on stderr; the caller reports failures itself.
         api.cdio_log_set_handler([](cdio_log_level_t, const char*) {});
         return true;
     });
-    return ready ? &api : nullptr;
 }
 
 const CdioApi& Cdio() { return *CdioLibrary(); }

@@ -26,21 +26,13 @@ namespace {
 constexpr const char* kAccessDamaged =
     "La base de données Access est endommagée ou chiffrée : elle ne peut pas être lue.";
 
+#define PAVO_MDB_FUNCTIONS(F) \
+    F(mdb_open) F(mdb_close) F(mdb_set_date_fmt) F(mdb_read_table) F(mdb_free_tabledef) F(mdb_read_columns) \
+    F(mdb_bind_column) F(mdb_bind_column_by_name) F(mdb_rewind_table) F(mdb_fetch_row) F(mdb_is_system_table) \
+    F(mdb_find_pg_row) F(mdb_get_int32) F(mdb_unicode2ascii)
+
 struct MdbApi {
-    PAVO_LATE_FUNCTION(mdb_open);
-    PAVO_LATE_FUNCTION(mdb_close);
-    PAVO_LATE_FUNCTION(mdb_set_date_fmt);
-    PAVO_LATE_FUNCTION(mdb_read_table);
-    PAVO_LATE_FUNCTION(mdb_free_tabledef);
-    PAVO_LATE_FUNCTION(mdb_read_columns);
-    PAVO_LATE_FUNCTION(mdb_bind_column);
-    PAVO_LATE_FUNCTION(mdb_bind_column_by_name);
-    PAVO_LATE_FUNCTION(mdb_rewind_table);
-    PAVO_LATE_FUNCTION(mdb_fetch_row);
-    PAVO_LATE_FUNCTION(mdb_is_system_table);
-    PAVO_LATE_FUNCTION(mdb_find_pg_row);
-    PAVO_LATE_FUNCTION(mdb_get_int32);
-    PAVO_LATE_FUNCTION(mdb_unicode2ascii);
+    PAVO_MDB_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 LateLibrary& MdbLibraryFile()
@@ -53,23 +45,9 @@ LateLibrary& MdbLibraryFile()
 // library's message is then the reader's answer.
 const MdbApi* MdbLibrary()
 {
-    static MdbApi api;
-    const bool ready = MdbLibraryFile().Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, mdb_open) &&
-               PAVO_LATE_BIND(lib, api, mdb_close) &&
-               PAVO_LATE_BIND(lib, api, mdb_set_date_fmt) &&
-               PAVO_LATE_BIND(lib, api, mdb_read_table) &&
-               PAVO_LATE_BIND(lib, api, mdb_free_tabledef) &&
-               PAVO_LATE_BIND(lib, api, mdb_read_columns) &&
-               PAVO_LATE_BIND(lib, api, mdb_bind_column) &&
-               PAVO_LATE_BIND(lib, api, mdb_bind_column_by_name) &&
-               PAVO_LATE_BIND(lib, api, mdb_rewind_table) &&
-               PAVO_LATE_BIND(lib, api, mdb_fetch_row) &&
-               PAVO_LATE_BIND(lib, api, mdb_is_system_table) &&
-               PAVO_LATE_BIND(lib, api, mdb_find_pg_row) &&
-               PAVO_LATE_BIND(lib, api, mdb_get_int32) && PAVO_LATE_BIND(lib, api, mdb_unicode2ascii);
+    return MdbLibraryFile().Table<MdbApi>([](LateLibrary& lib, MdbApi& api) {
+        return PAVO_MDB_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
     }, false);
-    return ready ? &api : nullptr;
 }
 
 const MdbApi& Mdb() { return *MdbLibrary(); }

@@ -25,14 +25,12 @@ namespace {
 
 constexpr const char* kXlsDamaged = "Le classeur est endommagé ou n'est pas un classeur Excel 97-2003.";
 
+#define PAVO_FREEXL_FUNCTIONS(F) \
+    F(freexl_open) F(freexl_close) F(freexl_get_info) F(freexl_get_worksheet_name) \
+    F(freexl_select_active_worksheet) F(freexl_worksheet_dimensions) F(freexl_get_cell_value)
+
 struct FreexlApi {
-    PAVO_LATE_FUNCTION(freexl_open);
-    PAVO_LATE_FUNCTION(freexl_close);
-    PAVO_LATE_FUNCTION(freexl_get_info);
-    PAVO_LATE_FUNCTION(freexl_get_worksheet_name);
-    PAVO_LATE_FUNCTION(freexl_select_active_worksheet);
-    PAVO_LATE_FUNCTION(freexl_worksheet_dimensions);
-    PAVO_LATE_FUNCTION(freexl_get_cell_value);
+    PAVO_FREEXL_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 LateLibrary& FreexlLibraryFile()
@@ -46,17 +44,9 @@ LateLibrary& FreexlLibraryFile()
 // library's message is the reader's answer.
 const FreexlApi* FreexlLibrary()
 {
-    static FreexlApi api;
-    const bool ready = FreexlLibraryFile().Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, freexl_open) &&
-               PAVO_LATE_BIND(lib, api, freexl_close) &&
-               PAVO_LATE_BIND(lib, api, freexl_get_info) &&
-               PAVO_LATE_BIND(lib, api, freexl_get_worksheet_name) &&
-               PAVO_LATE_BIND(lib, api, freexl_select_active_worksheet) &&
-               PAVO_LATE_BIND(lib, api, freexl_worksheet_dimensions) &&
-               PAVO_LATE_BIND(lib, api, freexl_get_cell_value);
+    return FreexlLibraryFile().Table<FreexlApi>([](LateLibrary& lib, FreexlApi& api) {
+        return PAVO_FREEXL_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
     }, false);
-    return ready ? &api : nullptr;
 }
 
 const FreexlApi& Freexl() { return *FreexlLibrary(); }

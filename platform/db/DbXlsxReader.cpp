@@ -28,17 +28,12 @@ const char* const kDamaged = "Le classeur est endommagé ou n'est pas un classeu
 // One XML part of a workbook; far above what a merge table needs.
 constexpr qsizetype kMaxEntryBytes = 32 << 20;
 
+#define PAVO_ZIP_FUNCTIONS(F) \
+    F(zip_error_init) F(zip_error_fini) F(zip_source_buffer_create) F(zip_source_free) F(zip_open_from_source) \
+    F(zip_discard) F(zip_name_locate) F(zip_fopen_index) F(zip_fread) F(zip_fclose)
+
 struct ZipApi {
-    PAVO_LATE_FUNCTION(zip_error_init);
-    PAVO_LATE_FUNCTION(zip_error_fini);
-    PAVO_LATE_FUNCTION(zip_source_buffer_create);
-    PAVO_LATE_FUNCTION(zip_source_free);
-    PAVO_LATE_FUNCTION(zip_open_from_source);
-    PAVO_LATE_FUNCTION(zip_discard);
-    PAVO_LATE_FUNCTION(zip_name_locate);
-    PAVO_LATE_FUNCTION(zip_fopen_index);
-    PAVO_LATE_FUNCTION(zip_fread);
-    PAVO_LATE_FUNCTION(zip_fclose);
+    PAVO_ZIP_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 LateLibrary& ZipLibraryFile()
@@ -51,15 +46,9 @@ LateLibrary& ZipLibraryFile()
 // then answers with the library's message, which its caller shows.
 const ZipApi* ZipLibrary()
 {
-    static ZipApi api;
-    const bool ready = ZipLibraryFile().Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, zip_error_init) && PAVO_LATE_BIND(lib, api, zip_error_fini) &&
-               PAVO_LATE_BIND(lib, api, zip_source_buffer_create) && PAVO_LATE_BIND(lib, api, zip_source_free) &&
-               PAVO_LATE_BIND(lib, api, zip_open_from_source) && PAVO_LATE_BIND(lib, api, zip_discard) &&
-               PAVO_LATE_BIND(lib, api, zip_name_locate) && PAVO_LATE_BIND(lib, api, zip_fopen_index) &&
-               PAVO_LATE_BIND(lib, api, zip_fread) && PAVO_LATE_BIND(lib, api, zip_fclose);
+    return ZipLibraryFile().Table<ZipApi>([](LateLibrary& lib, ZipApi& api) {
+        return PAVO_ZIP_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
     }, false);
-    return ready ? &api : nullptr;
 }
 
 const ZipApi& Zip() { return *ZipLibrary(); }

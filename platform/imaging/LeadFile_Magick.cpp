@@ -11,28 +11,25 @@ using namespace lead_detail;
 
 namespace {
 
+#define PAVO_MAGICK_FUNCTIONS(F) \
+    F(pavo_magick_limits) F(pavo_magick_ping) F(pavo_magick_read) F(pavo_magick_write)
+
 struct MagickApi {
-    PAVO_LATE_FUNCTION(pavo_magick_limits);
-    PAVO_LATE_FUNCTION(pavo_magick_ping);
-    PAVO_LATE_FUNCTION(pavo_magick_read);
-    PAVO_LATE_FUNCTION(pavo_magick_write);
+    PAVO_MAGICK_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // The module, opened at the first picture it reads or writes, with the
 // limits of the moment; null when it cannot be (the user is told once).
 const MagickApi* initialise()
 {
-    static MagickApi api;
     static LateLibrary library("pavo_magick.so", AFX_IDS_LATE_PICTURE, true);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, pavo_magick_limits) && PAVO_LATE_BIND(lib, api, pavo_magick_ping) &&
-               PAVO_LATE_BIND(lib, api, pavo_magick_read) && PAVO_LATE_BIND(lib, api, pavo_magick_write);
-    });
-    if (!ready)
-        return nullptr;
-    const LeadLimits limits = L_GetLimits();
-    api.pavo_magick_limits(limits.maxPixels, limits.maxBytes);
-    return &api;
+    const MagickApi* api = library.Table<MagickApi>(
+        [](LateLibrary& lib, MagickApi& api) { return PAVO_MAGICK_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true; });
+    if (api) {
+        const LeadLimits limits = L_GetLimits();
+        api->pavo_magick_limits(limits.maxPixels, limits.maxBytes);
+    }
+    return api;
 }
 
 } // namespace

@@ -21,48 +21,24 @@ struct TiffBytes {
     toff_t at = 0;
 };
 
+#define PAVO_TIFF_FUNCTIONS(F) \
+    F(TIFFOpenOptionsAlloc) F(TIFFOpenOptionsSetMaxSingleMemAlloc) F(TIFFOpenOptionsSetErrorHandlerExtR) \
+    F(TIFFOpenOptionsSetWarningHandlerExtR) F(TIFFClientOpenExt) F(TIFFOpenOptionsFree) F(TIFFIsTiled) \
+    F(TIFFTileSize64) F(TIFFStripSize64) F(TIFFTileRowSize64) F(TIFFScanlineSize64) F(TIFFGetFieldDefaulted) \
+    F(TIFFClose) F(TIFFGetField) F(TIFFReadRGBAImageOriented)
+
 struct TiffApi {
-    PAVO_LATE_FUNCTION(TIFFOpenOptionsAlloc);
-    PAVO_LATE_FUNCTION(TIFFOpenOptionsSetMaxSingleMemAlloc);
-    PAVO_LATE_FUNCTION(TIFFOpenOptionsSetErrorHandlerExtR);
-    PAVO_LATE_FUNCTION(TIFFOpenOptionsSetWarningHandlerExtR);
-    PAVO_LATE_FUNCTION(TIFFClientOpenExt);
-    PAVO_LATE_FUNCTION(TIFFOpenOptionsFree);
-    PAVO_LATE_FUNCTION(TIFFIsTiled);
-    PAVO_LATE_FUNCTION(TIFFTileSize64);
-    PAVO_LATE_FUNCTION(TIFFStripSize64);
-    PAVO_LATE_FUNCTION(TIFFTileRowSize64);
-    PAVO_LATE_FUNCTION(TIFFScanlineSize64);
-    PAVO_LATE_FUNCTION(TIFFGetFieldDefaulted);
-    PAVO_LATE_FUNCTION(TIFFClose);
-    PAVO_LATE_FUNCTION(TIFFGetField);
-    PAVO_LATE_FUNCTION(TIFFReadRGBAImageOriented);
+    PAVO_TIFF_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // libtiff, opened at the first TIFF picture; null when it cannot be (the
 // user is told once).
 const TiffApi* TiffLibrary()
 {
-    static TiffApi api;
     static LateLibrary library(PAVO_LIBRARY_TIFF, AFX_IDS_LATE_PICTURE);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, TIFFOpenOptionsAlloc) &&
-               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsSetMaxSingleMemAlloc) &&
-               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsSetErrorHandlerExtR) &&
-               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsSetWarningHandlerExtR) &&
-               PAVO_LATE_BIND(lib, api, TIFFClientOpenExt) &&
-               PAVO_LATE_BIND(lib, api, TIFFOpenOptionsFree) &&
-               PAVO_LATE_BIND(lib, api, TIFFIsTiled) &&
-               PAVO_LATE_BIND(lib, api, TIFFTileSize64) &&
-               PAVO_LATE_BIND(lib, api, TIFFStripSize64) &&
-               PAVO_LATE_BIND(lib, api, TIFFTileRowSize64) &&
-               PAVO_LATE_BIND(lib, api, TIFFScanlineSize64) &&
-               PAVO_LATE_BIND(lib, api, TIFFGetFieldDefaulted) &&
-               PAVO_LATE_BIND(lib, api, TIFFClose) &&
-               PAVO_LATE_BIND(lib, api, TIFFGetField) &&
-               PAVO_LATE_BIND(lib, api, TIFFReadRGBAImageOriented);
+    return library.Table<TiffApi>([](LateLibrary& lib, TiffApi& api) {
+        return PAVO_TIFF_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
     });
-    return ready ? &api : nullptr;
 }
 
 const TiffApi& Tiff() { return *TiffLibrary(); }

@@ -29,17 +29,9 @@ QString ScanText(UINT id)
 
 const SaneApi* SaneLibrary(bool tell)
 {
-    static SaneApi api;
     static LateLibrary library(PAVO_LIBRARY_SANE, AFX_IDS_LATE_SCAN);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, sane_init) && PAVO_LATE_BIND(lib, api, sane_exit) &&
-               PAVO_LATE_BIND(lib, api, sane_get_devices) && PAVO_LATE_BIND(lib, api, sane_open) &&
-               PAVO_LATE_BIND(lib, api, sane_close) && PAVO_LATE_BIND(lib, api, sane_cancel) &&
-               PAVO_LATE_BIND(lib, api, sane_get_option_descriptor) &&
-               PAVO_LATE_BIND(lib, api, sane_control_option) && PAVO_LATE_BIND(lib, api, sane_get_parameters) &&
-               PAVO_LATE_BIND(lib, api, sane_start) && PAVO_LATE_BIND(lib, api, sane_read);
-    }, tell);
-    return ready ? &api : nullptr;
+    return library.Table<SaneApi>([](LateLibrary& lib, SaneApi& api) { return PAVO_SANE_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true; },
+                                  tell);
 }
 
 std::vector<ScanSource> L_GetScanSources()

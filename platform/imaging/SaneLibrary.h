@@ -4,18 +4,12 @@
 
 #include <sane/sane.h>
 
+#define PAVO_SANE_FUNCTIONS(F) \
+    F(sane_init) F(sane_exit) F(sane_get_devices) F(sane_open) F(sane_close) F(sane_cancel) \
+    F(sane_get_option_descriptor) F(sane_control_option) F(sane_get_parameters) F(sane_start) F(sane_read)
+
 struct SaneApi {
-    PAVO_LATE_FUNCTION(sane_init);
-    PAVO_LATE_FUNCTION(sane_exit);
-    PAVO_LATE_FUNCTION(sane_get_devices);
-    PAVO_LATE_FUNCTION(sane_open);
-    PAVO_LATE_FUNCTION(sane_close);
-    PAVO_LATE_FUNCTION(sane_cancel);
-    PAVO_LATE_FUNCTION(sane_get_option_descriptor);
-    PAVO_LATE_FUNCTION(sane_control_option);
-    PAVO_LATE_FUNCTION(sane_get_parameters);
-    PAVO_LATE_FUNCTION(sane_start);
-    PAVO_LATE_FUNCTION(sane_read);
+    PAVO_SANE_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // Null when the library cannot be used; the user is told once, when tell

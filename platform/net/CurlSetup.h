@@ -9,15 +9,12 @@
 
 #include "platform/win/LateLibrary.h"
 
+#define PAVO_CURL_FUNCTIONS(F) \
+    F(curl_global_init) F(curl_easy_init) F(curl_easy_setopt) F(curl_easy_perform) F(curl_easy_cleanup) \
+    F(curl_easy_strerror) F(curl_slist_append) F(curl_slist_free_all)
+
 struct CurlApi {
-    PAVO_LATE_FUNCTION(curl_global_init);
-    PAVO_LATE_FUNCTION(curl_easy_init);
-    PAVO_LATE_FUNCTION(curl_easy_setopt);
-    PAVO_LATE_FUNCTION(curl_easy_perform);
-    PAVO_LATE_FUNCTION(curl_easy_cleanup);
-    PAVO_LATE_FUNCTION(curl_easy_strerror);
-    PAVO_LATE_FUNCTION(curl_slist_append);
-    PAVO_LATE_FUNCTION(curl_slist_free_all);
+    PAVO_CURL_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // libcurl, opened and initialised once; null when it cannot be used (the

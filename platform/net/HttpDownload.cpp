@@ -74,17 +74,10 @@ DownloadError Transfer(const CString& url, Sink& sink, const DownloadOptions& op
 
 const CurlApi* CurlLibrary()
 {
-    static CurlApi api;
     static LateLibrary library(PAVO_LIBRARY_CURL, AFX_IDS_LATE_NETWORK);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        const bool bound = PAVO_LATE_BIND(lib, api, curl_global_init) && PAVO_LATE_BIND(lib, api, curl_easy_init) &&
-                           PAVO_LATE_BIND(lib, api, curl_easy_setopt) && PAVO_LATE_BIND(lib, api, curl_easy_perform) &&
-                           PAVO_LATE_BIND(lib, api, curl_easy_cleanup) &&
-                           PAVO_LATE_BIND(lib, api, curl_easy_strerror) &&
-                           PAVO_LATE_BIND(lib, api, curl_slist_append) && PAVO_LATE_BIND(lib, api, curl_slist_free_all);
-        return bound && api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return library.Table<CurlApi>([](LateLibrary& lib, CurlApi& api) {
+        return PAVO_CURL_FUNCTIONS(PAVO_LATE_BIND_MEMBER) api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     });
-    return ready ? &api : nullptr;
 }
 
 const CurlApi& Curl() { return *CurlLibrary(); }

@@ -23,29 +23,22 @@
 
 namespace {
 
+#define PAVO_HUNSPELL_FUNCTIONS(F) \
+    F(Hunspell_create) F(Hunspell_destroy) F(Hunspell_spell) F(Hunspell_analyze) F(Hunspell_suggest) \
+    F(Hunspell_free_list) F(Hunspell_get_dic_encoding)
+
 struct HunspellApi {
-    PAVO_LATE_FUNCTION(Hunspell_create);
-    PAVO_LATE_FUNCTION(Hunspell_destroy);
-    PAVO_LATE_FUNCTION(Hunspell_spell);
-    PAVO_LATE_FUNCTION(Hunspell_analyze);
-    PAVO_LATE_FUNCTION(Hunspell_suggest);
-    PAVO_LATE_FUNCTION(Hunspell_free_list);
-    PAVO_LATE_FUNCTION(Hunspell_get_dic_encoding);
+    PAVO_HUNSPELL_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // hunspell, opened at the first dictionary; null when it cannot be (the
 // user is told once, and the main lexicons are then missing).
 const HunspellApi* HunspellLibrary()
 {
-    static HunspellApi api;
     static LateLibrary library(PAVO_LIBRARY_HUNSPELL, AFX_IDS_LATE_SPELLING);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, Hunspell_create) && PAVO_LATE_BIND(lib, api, Hunspell_destroy) &&
-               PAVO_LATE_BIND(lib, api, Hunspell_spell) && PAVO_LATE_BIND(lib, api, Hunspell_analyze) &&
-               PAVO_LATE_BIND(lib, api, Hunspell_suggest) && PAVO_LATE_BIND(lib, api, Hunspell_free_list) &&
-               PAVO_LATE_BIND(lib, api, Hunspell_get_dic_encoding);
+    return library.Table<HunspellApi>([](LateLibrary& lib, HunspellApi& api) {
+        return PAVO_HUNSPELL_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
     });
-    return ready ? &api : nullptr;
 }
 
 // A main lexicon's dictionary through hunspell's C functions.

@@ -26,12 +26,12 @@ const SecretSchema* PasswordSchema()
     return &schema;
 }
 
+#define PAVO_SECRET_FUNCTIONS(F) \
+    F(secret_password_store_sync) F(secret_password_lookup_sync) F(secret_password_clear_sync) \
+    F(secret_password_free) F(g_error_free)
+
 struct SecretApi {
-    PAVO_LATE_FUNCTION(secret_password_store_sync);
-    PAVO_LATE_FUNCTION(secret_password_lookup_sync);
-    PAVO_LATE_FUNCTION(secret_password_clear_sync);
-    PAVO_LATE_FUNCTION(secret_password_free);
-    PAVO_LATE_FUNCTION(g_error_free);
+    PAVO_SECRET_FUNCTIONS(PAVO_LATE_MEMBER)
 };
 
 // libsecret, opened at the first password stored or looked up; null when it
@@ -39,15 +39,10 @@ struct SecretApi {
 // once, when one is stored).
 const SecretApi* SecretLibrary(bool tell)
 {
-    static SecretApi api;
     static LateLibrary library(PAVO_LIBRARY_SECRET, AFX_IDS_LATE_KEYRING);
-    const bool ready = library.Load([](LateLibrary& lib) {
-        return PAVO_LATE_BIND(lib, api, secret_password_store_sync) &&
-               PAVO_LATE_BIND(lib, api, secret_password_lookup_sync) &&
-               PAVO_LATE_BIND(lib, api, secret_password_clear_sync) && PAVO_LATE_BIND(lib, api, secret_password_free) &&
-               PAVO_LATE_BIND(lib, api, g_error_free);
+    return library.Table<SecretApi>([](LateLibrary& lib, SecretApi& api) {
+        return PAVO_SECRET_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
     }, tell);
-    return ready ? &api : nullptr;
 }
 
 void DropError(const SecretApi* api, GError* error)

@@ -10,10 +10,14 @@
 #include <QString>
 #include <mutex>
 
-// A member of a library's table of functions, named as the function.
-#define PAVO_LATE_FUNCTION(name) decltype(&::name) name = nullptr
-// Binds a member of such a table; false when the library lacks it.
-#define PAVO_LATE_BIND(library, table, name) (library).Bind((table).name, #name)
+// A library's table of functions is listed once, each member named as its
+// function:
+//   #define PAVO_SANE_FUNCTIONS(F) F(sane_init) F(sane_exit) ...
+//   struct SaneApi { PAVO_SANE_FUNCTIONS(PAVO_LATE_MEMBER) };
+// and bound in Table's bind(lib, api) by
+//   return PAVO_SANE_FUNCTIONS(PAVO_LATE_BIND_MEMBER) true;
+#define PAVO_LATE_MEMBER(name) decltype(&::name) name = nullptr;
+#define PAVO_LATE_BIND_MEMBER(name) lib.Bind(api.name, #name)&&
 
 // The feature strings of the platform's table (the message's first line).
 constexpr UINT AFX_IDS_LATE_LIBRARY_MISSING = 62457; // "%1\nLa bibliothèque « %2 » ..."
@@ -49,6 +53,15 @@ public:
         if (!m_ready && tell)
             std::call_once(m_told, [this] { Report(); });
         return m_ready;
+    }
+
+    // The library's table of functions, bound once by bind(library, table);
+    // null when the library or one of them is missing.
+    template <class Api, class BindTable>
+    const Api* Table(BindTable bind, bool tell = true)
+    {
+        static Api table;
+        return Load([&](LateLibrary& lib) { return bind(lib, table); }, tell) ? &table : nullptr;
     }
 
     template <class F>
