@@ -3,15 +3,18 @@
 # test programs are built once, in the sanitizer build (clang, ASan, UBSan),
 # beside the fuzz targets, and run there; the ordinary build makes what the
 # window-system and tools' tests and the benchmarks need. The fuzzing, the
-# sanitizer tests and the ordinary build and its tests then run at once. Each step prints its time ("phase: NAME: N s"); the run ends with its
+# sanitizer tests and the ordinary build then run at once, and the ordinary
+# tests last. Each step prints its time ("phase: NAME: N s"); the run ends with its
 # total and its five slowest tests.
-#   PAVO_GUI_LANES  window-system tests run at once (default: the core count)
+#   PAVO_GUI_LANES  window-system tests run at once (default: 1.5 times the core count)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase.sh
 dir="${PAVO_BUILD_DIR:-build}"
 cores=$(nproc)
-lanes="${PAVO_GUI_LANES:-$cores}"
+# A window-system test keeps about 60 % of a core busy: half as many lanes
+# again as cores keeps the machine full without queueing the program.
+lanes="${PAVO_GUI_LANES:-$(( cores + cores / 2 ))}"
 records=$(mktemp -d)
 runs=0
 run_start=$SECONDS
@@ -53,7 +56,7 @@ unit=ON
 build() { phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit; }
 
 # The window-system tests mostly wait for the program, so a second ctest runs
-# them beside the others, one lane per core; both must pass.
+# them beside the others in their lanes; both must pass.
 side_by_side() {
   local status=0 others
   record_ctest "" --test-dir "$dir" --output-on-failure --label-exclude gui --parallel "$cores" &
@@ -66,11 +69,11 @@ side_by_side() {
 
 if [ "$sanitizers" = 1 ]; then
   phase "sanitizer build" bash scripts/fuzz.sh build
-  # Then everything at once: the fuzz targets on half the cores for their
-  # time, the sanitizer tests, the ordinary build on the other half and its
-  # tests. Each waits on something (a clock, the window system, the linker)
-  # that the others fill. The background runs print when they end; every
-  # run must pass.
+  # Then at once: the fuzz targets on half the cores for their time, the
+  # ordinary build on the other half, and the sanitizer tests in what the
+  # build leaves; the window-system tests come after, on a quiet machine,
+  # for they wait on the program as a user would. The background runs
+  # print when they end; every run must pass.
   status=0
   fuzz_log=$(mktemp)
   sanitizer_log=$(mktemp)
@@ -80,17 +83,14 @@ if [ "$sanitizers" = 1 ]; then
     --label-exclude gui --output-on-failure --parallel "$cores" >"$sanitizer_log" 2>&1 &
   sanitizing=$!
   runs=$(( runs + 1 )) # the record the background run writes
-  if PAVO_JOBS=${PAVO_JOBS:-$(( cores - cores / 2 ))} build; then
-    phase tests side_by_side || status=1
-  else
-    status=1
-  fi
+  PAVO_JOBS=${PAVO_JOBS:-$(( cores - cores / 2 ))} build || status=1
   wait "$fuzzing" || status=1
   cat "$fuzz_log"
   wait "$sanitizing" || status=1
   cat "$sanitizer_log"
   rm -f "$fuzz_log" "$sanitizer_log"
-  exit $status
+  [ "$status" = 0 ] || exit 1
+else
+  build
 fi
-build
 phase tests side_by_side
