@@ -4,9 +4,11 @@
 #include "platform/gdi/CWindowOverlay.h"
 #include "platform/gdi/HatchStyles.h"
 #include "platform/gdi/SolidHairlines.h"
+#include "platform/gdi/XorFills.h"
 
 #include <QPainter>
 #include <QVarLengthArray>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -64,6 +66,34 @@ quint32 ApplyRop2(int rop2, quint32 p, quint32 d)
 bool IsMaskOnly(int rop2)
 {
     return rop2 == R2_XORPEN || rop2 == R2_NOTXORPEN || rop2 == R2_NOT || rop2 == R2_NOP;
+}
+
+// XOR drawing on an opaque bitmap, which the direct fills and lines flip as
+// the painter would: the key the colour bits of `color` flip them with, when
+// the context draws on it plainly (no path open, no mirror, transform or lent
+// painter). On a window outside painting the bitmap is the mask, which such
+// an operation may be drawn into as it is.
+template <class State>
+std::optional<QRgb> XorKey(const QImage* image, const State& state, bool pathOpen, bool painterLent, COLORREF color)
+{
+    const int rop2 = state.rop2;
+    if (!image || pathOpen || painterLent || (rop2 != R2_XORPEN && rop2 != R2_NOTXORPEN) || state.mirror != 0 ||
+        state.smooth || (state.transform && !state.transform->isIdentity()) ||
+        image->format() != QImage::Format_RGB32)
+        return std::nullopt;
+    const QRgb c = QRgbFromColorRef(color) & 0x00FFFFFFu;
+    return rop2 == R2_XORPEN ? c : ~c & 0x00FFFFFFu;
+}
+
+// The key for a figure of the solid brush without an outline.
+template <class State>
+std::optional<QRgb> XorKeyOfSolidFill(const QImage* image, const State& state, bool pathOpen, bool painterLent)
+{
+    const auto* pen = static_cast<const PenData*>(state.pen.get());
+    const auto* brush = static_cast<const BrushData*>(state.brush.get());
+    if ((pen && pen->DashStyle() != PS_NULL) || !brush || brush->style != BS_SOLID)
+        return std::nullopt;
+    return XorKey(image, state, pathOpen, painterLent, brush->color);
 }
 
 
@@ -547,6 +577,12 @@ bool CDC::PolylineOfSolidHairlines(const POINT* points, int count)
         if (DrawSolidHairlines(*m_image, lines.constData(), int(lines.size()), QRgbFromColorRef(pen->color),
                                clip ? &*clip : nullptr))
             return true;
+    } else if (const auto key = XorKey(m_image, m_state, m_pathOpen, m_painterLent, pen->color);
+               key && UsesRasterOps()) {
+        const auto clip = GetClipRegion();
+        if (DrawSolidHairlines(*m_image, lines.constData(), int(lines.size()), *key, clip ? &*clip : nullptr,
+                               true))
+            return true;
     }
     const QPen qpen = MakePen(nullptr);
     const struct {
@@ -763,6 +799,15 @@ double CDC::InsideFrameInset() const
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
 {
     Record("Rectangle", {x1, y1, x2, y2});
+    if (const auto key = XorKeyOfSolidFill(m_image, m_state, m_pathOpen, m_painterLent); key && UsesRasterOps()) {
+        // Without a pen the painter fills the box less its last column and
+        // row (in 64 bits: a damaged figure's corner may lie at INT_MIN).
+        const auto clip = GetClipRegion();
+        const auto last = [](int a, int b) { return int(std::max<long long>(std::max(a, b) - 2LL, INT_MIN)); };
+        const QRect fill(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(last(x1, x2), last(y1, y2)));
+        if (XorFillRect(*m_image, fill, *key, clip ? &*clip : nullptr))
+            return TRUE;
+    }
     QPainterPath path;
     path.addRect(VertexBox(x1, y1, x2, y2, InsideFrameInset()));
     PaintClosed(path, Qt::WindingFill);
@@ -783,8 +828,14 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
     Record("Ellipse", {x1, y1, x2, y2});
+    const QRectF box = VertexBox(x1, y1, x2, y2, InsideFrameInset());
+    if (const auto key = XorKeyOfSolidFill(m_image, m_state, m_pathOpen, m_painterLent); key && UsesRasterOps()) {
+        const auto clip = GetClipRegion();
+        if (XorFillEllipse(*m_image, box, *key, clip ? &*clip : nullptr))
+            return TRUE;
+    }
     QPainterPath path;
-    path.addEllipse(VertexBox(x1, y1, x2, y2, InsideFrameInset()));
+    path.addEllipse(box);
     PaintClosed(path, Qt::WindingFill);
     return TRUE;
 }

@@ -29,6 +29,9 @@ struct Target {
     int deviceRight, deviceBottom; // the image's last column and row
     const QRegion* region;        // only when of several rectangles
     quint32 pixel;
+    bool xorInk; // the pixel's colour bits flipped by `pixel`'s instead
+
+    void Ink(quint32& px) const { px = xorInk ? px ^ pixel : pixel; }
 
     void Put(int x, int y) const
     {
@@ -45,7 +48,7 @@ struct Target {
             if (!inside)
                 return;
         }
-        bits[y * stride + x] = pixel;
+        Ink(bits[y * stride + x]);
     }
 };
 
@@ -146,10 +149,10 @@ void StepLine(const Target& t, int& previous, double fx1, double fy1, double fx2
                              : u >= t.left && end - 1 <= t.right && vLow >= t.top && vHigh <= t.bottom)) {
         if (alongY) {
             for (; u < end; ++u, v += vStep)
-                t.bits[u * t.stride + static_cast<int>(v >> 16)] = t.pixel;
+                t.Ink(t.bits[u * t.stride + static_cast<int>(v >> 16)]);
         } else {
             for (; u < end; ++u, v += vStep)
-                t.bits[static_cast<int>(v >> 16) * t.stride + u] = t.pixel;
+                t.Ink(t.bits[static_cast<int>(v >> 16) * t.stride + u]);
         }
         return;
     }
@@ -165,13 +168,13 @@ void StepLine(const Target& t, int& previous, double fx1, double fy1, double fx2
 } // namespace
 } // namespace solid_hairlines
 
-bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb color, const QRegion* clip)
+bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb color, const QRegion* clip, bool xorInk)
 {
     namespace sh = solid_hairlines;
     const QImage::Format format = image.format();
     if (!lines || count <= 0 || image.devicePixelRatio() != 1.0 ||
-        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-         format != QImage::Format_ARGB32_Premultiplied))
+        (format != QImage::Format_RGB32 && (xorInk || (format != QImage::Format_ARGB32 &&
+                                                        format != QImage::Format_ARGB32_Premultiplied))))
         return false;
     QRect bounds = image.rect();
     const QRegion* region = nullptr;
@@ -200,7 +203,8 @@ bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb colo
                             image.width() - 1,
                             image.height() - 1,
                             region,
-                            0xFF000000u | color};
+                            xorInk ? color & 0x00FFFFFFu : 0xFF000000u | color,
+                            xorInk};
     int previous = sh::kNoDirection;
     for (int i = 0; i < count; ++i) {
         const QLineF& l = lines[i];

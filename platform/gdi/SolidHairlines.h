@@ -37,4 +37,7 @@ inline QLineF CosmeticLine(QPointF from, QPointF to)
 // first, in double, as the engine cuts them. Returns false, having drawn
 // nothing, for a clip of many rectangles, coordinates far beyond the image
 // or another image format: the caller then draws through the painter.
-bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb color, const QRegion* clip);
+// With xorInk each pixel's colour is flipped by `color`'s bits instead, as the
+// painter's XOR raster operations flip an opaque bitmap's (RGB32 only).
+bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb color, const QRegion* clip,
+                        bool xorInk = false);

@@ -2,8 +2,12 @@
 // hit tests.
 #include "tests/drawing/DrawFixtures.h"
 #include "tests/drawing/PaintFixtures.h"
+#include "platform/gdi/CRgn.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace drawing_test;
 
@@ -110,6 +114,58 @@ TEST(Tracker, XorTwiceRestoresAndBatchUpdateDrawsNothing)
     object.DrawTracker(0, 0, &canvas.dc, 1.0, 0, 0, FALSE, 1);
     canvas.At(0, 0);
     EXPECT_EQ(canvas.image, before);
+}
+
+// Trackers drawn over a page's filled shapes one after the other, each
+// right after its shape as a selected surface draws it, overlapping each
+// other and the bitmap's edges, free, locked, text frames, with a round
+// handle and a gradient marker: the same pixels as the painter draws them,
+// as it does on a bitmap with an alpha channel (which the context's direct
+// XOR fills leave to it).
+TEST(Tracker, OverlappingTrackersDrawTheSamePixelsAsThroughThePainter)
+{
+    std::vector<std::unique_ptr<SelectablePlain>> objects;
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i % 10) * 17000 - 8000, y = (i / 10) * 31000 - 6000;
+        auto object = std::make_unique<SelectablePlain>(CRect(x, y, x + 30000 + i * 500, y + 40000), i % 7 ? 3 : 1);
+        object->SetLockLevel(i % 11 == 5 ? 1 : 0);
+        object->m_bText = i % 13 == 4;
+        if (i % 9 == 2) {
+            object->Settings().m_fillKind = kFillRays;
+            object->Settings().m_gradientPoint = CPoint(x + 9000, y + 12000);
+        }
+        objects.push_back(std::move(object));
+    }
+    QImage direct(170, 180, QImage::Format_RGB32), painted(170, 180, QImage::Format_ARGB32_Premultiplied);
+    for (QImage* image : {&direct, &painted}) {
+        image->fill(0xFF3080C0);
+        CDC dc;
+        dc.AttachImage(image);
+        CRgn clip;
+        clip.CreateRectRgn(4, 6, 150, 170);
+        dc.SelectClipRgn(&clip);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            // The shape's fill, then its tracker over it and the trackers before.
+            CBrush fill(RGB(i * 37 % 256, i * 91 % 256, 200));
+            CBrush* old = dc.SelectObject(&fill);
+            dc.SelectStockObject(NULL_PEN);
+            CRect rc;
+            objects[i]->GetRect(&rc);
+            dc.Rectangle(rc.left / 1000, rc.top / 1000, rc.right / 1000, rc.bottom / 1000);
+            dc.SelectObject(old);
+            objects[i]->DrawTracker(0, 0, &dc, 1.0, 0, 0, TRUE, i % 5 ? 1 : 2);
+        }
+        dc.GetImage();
+    }
+    int differing = 0, flipped = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) {
+            differing += (direct.pixel(x, y) & 0xFFFFFF) != (painted.pixel(x, y) & 0xFFFFFF);
+            flipped += (direct.pixel(x, y) & 0xFFFFFF) != 0x3080C0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(flipped, 10000);
+    EXPECT_EQ(direct.pixel(2, 2) & 0xFFFFFF, 0x3080C0u) << "outside the clip";
 }
 
 TEST(HitTestHandle, Boxes)
