@@ -505,15 +505,14 @@ void CComplexDraw::MoveChild(CDraw* pChild, int dx, int dy)
 
 CDraw* CComplexDraw::GetChildBefore(CDraw* pChild)
 {
-    CDraw* pBefore = nullptr;
-    POSITION pos = GetFirstChildPosition(nullptr);
-    while (pos) {
-        CDraw* p = GetNextChild(&pos);
-        if (p == pChild)
-            return pBefore;
-        pBefore = p;
-    }
-    return nullptr;
+    // From the child's record back: putting back the order of thousands of
+    // objects asks this of each.
+    POSITION pos = FindRecord(pChild);
+    if (!pos)
+        return nullptr;
+    m_records.GetPrev(pos);
+    pos = Seek(pos, false, Part::Child);
+    return pos ? m_records.GetAt(pos).pChild : nullptr;
 }
 
 void CComplexDraw::SetGroupTransform(CTransformator transform) { m_groupTransform = transform; }

@@ -8,8 +8,10 @@
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "document/CPageViewLink.h"
+#include "drawing/WrapReflowBatch.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,25 @@ bool TouchesText(CTextRect* pFrame, const CRect& rcInFrame)
     return common.IntersectRect(text, rcInFrame);
 }
 
+// A composite's text frame children in order, with the number of children
+// they were listed from.
+struct FrameList {
+    std::vector<CTextRect*> frames;
+    int children = -1;
+};
+
+// The lists kept while a CWrapReflowBatch lives.
+std::unordered_map<const CComplexDraw*, FrameList>* g_pBatchFrames = nullptr;
+
+std::vector<CTextRect*> ListFrames(CComplexDraw* pComplex)
+{
+    std::vector<CTextRect*> frames;
+    for (POSITION pos = pComplex->GetFirstChildPosition(nullptr); pos;)
+        if (CTextRect* pFrame = AsTextFrame(pComplex->GetNextChild(&pos)))
+            frames.push_back(pFrame);
+    return frames;
+}
+
 // The text frames of one level that a rectangle (in the level's frame)
 // overlaps: the level itself when it is a frame, else its frame children.
 // fn(frame, rectangle to repaint in page coordinates).
@@ -54,12 +75,22 @@ template <class Fn> void ForOverlappedFrames(CDraw* pLevel, const CRect& rc, Fn 
     CComplexDraw* pComplex = CComplexDraw::AsComplex(pLevel);
     if (!pComplex)
         return;
+    std::vector<CTextRect*> own;
+    const std::vector<CTextRect*>* pFrames = &own;
+    if (g_pBatchFrames) {
+        FrameList& kept = (*g_pBatchFrames)[pComplex];
+        if (kept.children != pComplex->GetChildCount()) {
+            kept.frames = ListFrames(pComplex);
+            kept.children = pComplex->GetChildCount();
+        }
+        pFrames = &kept.frames;
+    } else {
+        own = ListFrames(pComplex);
+    }
+    if (pFrames->empty())
+        return;
     const CPoint levelAt = PagePosition(pLevel);
-    POSITION pos = pComplex->GetFirstChildPosition(nullptr);
-    while (pos) {
-        CTextRect* pFrame = AsTextFrame(pComplex->GetNextChild(&pos));
-        if (!pFrame)
-            continue;
+    for (CTextRect* pFrame : *pFrames) {
         POINT at;
         pComplex->GetDirectChildOffset(&at, pFrame);
         if (TouchesText(pFrame, rc - CPoint(at))) {
@@ -88,6 +119,20 @@ void AddUnique(std::vector<CTextRect*>& frames, CTextRect* pFrame)
 }
 
 } // namespace
+
+CWrapReflowBatch::CWrapReflowBatch() : m_bOwner(g_pBatchFrames == nullptr)
+{
+    if (m_bOwner)
+        g_pBatchFrames = new std::unordered_map<const CComplexDraw*, FrameList>;
+}
+
+CWrapReflowBatch::~CWrapReflowBatch()
+{
+    if (m_bOwner) {
+        delete g_pBatchFrames;
+        g_pBatchFrames = nullptr;
+    }
+}
 
 CPoint PagePosition(CDraw* pObject)
 {

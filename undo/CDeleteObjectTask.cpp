@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "drawing/WrapReflowBatch.h"
 #include "document/CPageViewLink.h"
 
 #include <algorithm>
@@ -299,8 +300,11 @@ void CDeleteObjectTask::Undo(CTavixDoc* pDoc)
     RestoreSelectionAndClones(pDoc, FALSE);
     pPage->GetSelectionGroup()->PushOffsetsToParents(FALSE);
     RestoreZorder();
-    for (CDraw* pObject : objects)
-        pObject->ReflowWrappedTexts();
+    {
+        const CWrapReflowBatch batch;
+        for (CDraw* pObject : objects)
+            pObject->ReflowWrappedTexts();
+    }
     RefreshPageSelection(pDoc);
     if (pDoc->HasMergeLink())
         pDoc->AdjustMergeFieldCount(FieldTotal());

@@ -5,6 +5,8 @@
 #include "drawing/CClone.h"
 #include "document/CPageViewLink.h"
 
+#include <unordered_map>
+
 CRect PageRectOf(CPage* pPage, CDraw* pObject)
 {
     CRect rc;
@@ -23,6 +25,18 @@ void CTaskMoveTmpGroup::BuildOffsets(CTavixDoc* pDoc, CListPoint& offsets)
     CPage* pPage = pDoc->m_pCurrentPage;
     if (!pPage)
         return;
+    // Each saved member's offset, looked up once a member instead of by a
+    // walk of the saved selection: a member takes its own (its first, where
+    // it is listed twice), a clone added with the selection its source's
+    // (the last, where there are several).
+    std::unordered_map<const CDraw*, CPoint> own, last;
+    POSITION posOffset = offsets.GetHeadPosition();
+    for (POSITION m = m_savedSelection.GetFirstChildPosition(nullptr); m && posOffset;) {
+        const CDraw* pMember = m_savedSelection.GetNextChild(&m);
+        const CPoint& offset = offsets.GetNext(posOffset);
+        own.try_emplace(pMember, offset);
+        last[pMember] = offset;
+    }
     CTmpGroup* pGroup = pPage->GetSelectionGroup();
     for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
         CDraw* pObject = pGroup->GetNextChild(&pos);
@@ -30,17 +44,10 @@ void CTaskMoveTmpGroup::BuildOffsets(CTavixDoc* pDoc, CListPoint& offsets)
                              ? static_cast<CClone*>(pObject)->GetSource()
                              : nullptr;
         CPoint found;
-        POSITION posOffset = offsets.GetHeadPosition();
-        for (POSITION m = m_savedSelection.GetFirstChildPosition(nullptr); m && posOffset;) {
-            CDraw* pMember = m_savedSelection.GetNextChild(&m);
-            const CPoint& offset = offsets.GetNext(posOffset);
-            if (pMember == pObject) {
-                found = offset;
-                break;
-            }
-            if (pSource && pSource == pMember)
-                found = offset;
-        }
+        if (const auto it = own.find(pObject); it != own.end())
+            found = it->second;
+        else if (const auto source = pSource ? last.find(pSource) : last.end(); source != last.end())
+            found = source->second;
         m_offsets.AddTail(found);
     }
 }

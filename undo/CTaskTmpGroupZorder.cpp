@@ -3,6 +3,7 @@
 #include "drawing/CComplexDraw.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 CTaskTmpGroupZorder::CTaskTmpGroupZorder(CTavixDoc* pDoc, BOOL bRecord)
@@ -15,20 +16,39 @@ CTaskTmpGroupZorder::CTaskTmpGroupZorder(CTavixDoc* pDoc, BOOL bRecord)
 void CTaskTmpGroupZorder::RecordZorder()
 {
     // Kept from front to back: put back in that order, each object finds
-    // its predecessor already in place, and one pass is enough.
+    // its predecessor already in place, and one pass is enough. Each parent's
+    // list is walked once for all its members, not once a member.
+    struct Place {
+        int index;
+        CDraw* pBefore;
+    };
+    struct Places {
+        std::unordered_map<const CDraw*, Place> children;
+        Place end{0, nullptr}; // where an object not among them is taken to be
+    };
+    std::unordered_map<CComplexDraw*, Places> places;
+    const auto placeOf = [&places](CComplexDraw* pParent, const CDraw* pObject) {
+        auto [it, added] = places.try_emplace(pParent);
+        Places& list = it->second;
+        if (added) {
+            int index = 0;
+            CDraw* pBefore = nullptr;
+            for (POSITION c = pParent->GetFirstChildPosition(nullptr); c; ++index) {
+                CDraw* pChild = pParent->GetNextChild(&c);
+                list.children.try_emplace(pChild, Place{index, pBefore});
+                pBefore = pChild;
+            }
+            list.end = Place{index, pBefore};
+        }
+        const auto found = list.children.find(pObject);
+        return found != list.children.end() ? found->second : list.end;
+    };
     std::vector<std::pair<int, std::pair<CDraw*, CDraw*>>> ranked;
     for (POSITION pos = m_savedWithClones.GetFirstChildPosition(nullptr); pos;) {
         CDraw* pObject = m_savedWithClones.GetNextChild(&pos);
         CComplexDraw* pParent = CComplexDraw::AsComplex(pObject->CDraw::GetParent());
-        int index = 0;
-        CDraw* pBefore = nullptr;
-        for (POSITION c = pParent ? pParent->GetFirstChildPosition(nullptr) : nullptr; c; ++index) {
-            CDraw* pChild = pParent->GetNextChild(&c);
-            if (pChild == pObject)
-                break;
-            pBefore = pChild;
-        }
-        ranked.push_back({index, {pObject, pBefore}});
+        const Place place = pParent ? placeOf(pParent, pObject) : Place{0, nullptr};
+        ranked.push_back({place.index, {pObject, place.pBefore}});
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -240,8 +240,9 @@ TEST(ComplexDraw, LookupsInALargeCompositeFollowEveryChangeOfItsList)
     auto* inner = static_cast<Group*>(AddTail(&g, new Group, 5000, 6000));
     CDraw* leaf = AddHead(inner, NewShape(CRect(0, 0, 1, 1)), 7, 8);
     Shape stranger;
-    // Every child's offset as the list holds it, asked several times so that
-    // the index is made, plus a descendant and an object outside.
+    // Every child's offset and the child before it as the list holds them,
+    // asked several times so that the index is made, plus a descendant and an
+    // object outside.
     auto check = [&](const char* step) {
         for (int round = 0; round < 6; ++round) {
             POSITION o = g.GetFirstOffsetPosition(nullptr);
@@ -255,6 +256,13 @@ TEST(ComplexDraw, LookupsInALargeCompositeFollowEveryChangeOfItsList)
                 ASSERT_TRUE(g.IsOrContains(child)) << step;
                 ASSERT_EQ(bool(inner->IsOrContains(child)), child == inner) << step;
             }
+            CDraw* previous = nullptr;
+            for (POSITION c = g.GetFirstChildPosition(nullptr); c;) {
+                CDraw* child = g.GetNextChild(&c);
+                ASSERT_EQ(g.GetChildBefore(child), previous) << step;
+                previous = child;
+            }
+            ASSERT_EQ(g.GetChildBefore(&stranger), nullptr) << step;
             POINT pt;
             g.GetChildOffset(&pt, leaf);
             ASSERT_EQ(CPoint(pt), CPoint(5007, 6008)) << step;

@@ -3,9 +3,11 @@
 #include "tests/undo/LifecycleFixture.h"
 #include "undo/CAlign2ObjectTask.h"
 #include "undo/CAlignObjectTask.h"
+#include "undo/CDeleteObjectTask.h"
 #include "undo/CEvenlySpaceObjectTask.h"
 #include "undo/CMoveObjectTask.h"
 
+#include <set>
 #include <vector>
 
 using namespace lifecycle_test;
@@ -216,4 +218,39 @@ TEST_F(MoveFamily, SpacingUndoesExactly)
     CloneOf(b, 1000, 1000);
     Select({a, b, c});
     DoUndoRedo([&] { return new CEvenlySpaceObjectTask(&doc, nullptr, 15); });
+}
+
+// A selection past the sizes where lookups go through the page's index,
+// picked out of stacking order, with the clone of a member: aligned on its
+// first object, then deleted; each undone and redone leaves every record of
+// the page as it was, and the clone moves with its source.
+TEST_F(MoveFamily, AligningAndDeletingManyUndoEveryPlaceAndTheOrder)
+{
+    std::vector<CDraw*> boxes;
+    for (int i = 0; i < 60; ++i)
+        boxes.push_back(Rect(100000 + i * 37000 % 500000, 50000 + i * 20000, 30000 + i * 100, 10000));
+    CClone* clone = CloneOf(boxes[11], 900000, 0);
+    page->GetSelectionGroup()->EmptyLists();
+    for (int pass : {0, 1})
+        for (int i = pass; i < 60; i += 2)
+            if (i % 7 != 3)
+                page->SelectObject(boxes[size_t(i)], TRUE);
+    const CPoint cloneBefore = Offset(clone);
+    DoUndoRedo([&] { return new CAlign2ObjectTask(&doc, page->GetSelectionGroup(), 0); });
+    std::set<LONG> lefts;
+    for (int i = 0; i < 60; ++i)
+        if (i % 7 != 3)
+            lefts.insert(PageRectOf(page, boxes[size_t(i)]).left);
+    EXPECT_EQ(lefts.size(), 1u) << "every member on the first one's left edge";
+    const CPoint start(100000 + 11 * 37000 % 500000, 50000 + 11 * 20000), now = Offset(boxes[11]);
+    const CPoint moved(now.x - start.x, now.y - start.y);
+    EXPECT_NE(moved, CPoint(0, 0));
+    EXPECT_EQ(Offset(clone), CPoint(cloneBefore.x + moved.x, cloneBefore.y + moved.y))
+        << "the clone moves with its source";
+    m_stack.Undo();
+    const std::vector<CDraw*> order = Children();
+    DoUndoRedo([&] { return new CDeleteObjectTask(&doc, 0); });
+    EXPECT_EQ(Children().size(), 60u - 51u) << "the unselected boxes are left, the clone gone with its source";
+    m_stack.Undo();
+    EXPECT_EQ(Children(), order) << "the stacking order is back";
 }
