@@ -57,17 +57,38 @@ bool CDraw::GradientMarker(CPoint* pPoint)
            (glyph.m_fillKind == kFillGradient && m_pParent && m_pParent->GetTextKind() == 0);
 }
 
+namespace {
+
+// The tracker's pens and brushes, made once: a repaint draws the tracker of
+// every selected object, thousands of them.
+struct TrackerInks {
+    explicit TrackerInks(COLORREF c) : pen(PS_SOLID, 1, c), none(PS_NULL, 1, c), brush(c) {}
+    CPen pen;
+    CPen none;
+    CBrush brush;
+};
+
+TrackerInks& InksOf(COLORREF color)
+{
+    static TrackerInks locked(kLockedColor), text(kTextFrameColor), plain(RGB(0, 0, 0));
+    return color == kLockedColor ? locked : color == kTextFrameColor ? text : plain;
+}
+
+} // namespace
+
 void CDraw::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,
                         int handlesMode)
 {
     if (!pDC || AppState().GetBatchUpdate() != 0)
         return;
     const int oldRop = bXor ? pDC->SetROP2(R2_NOTXORPEN) : 0;
-    const COLORREF color = GetLockLevel() != kLockFree ? kLockedColor
-                           : IsTextRect()              ? kTextFrameColor
-                                                       : RGB(0, 0, 0);
-    CPen pen(PS_SOLID, 1, color);
-    CPen* pOldPen = pDC->SelectObject(&pen);
+    // Asked once: a selection answers them from all its members.
+    const int lock = GetLockLevel(), mask = GetHandleMask();
+    const COLORREF color = lock != kLockFree ? kLockedColor
+                           : IsTextRect()    ? kTextFrameColor
+                                             : RGB(0, 0, 0);
+    TrackerInks& inks = InksOf(color);
+    CPen* pOldPen = pDC->SelectObject(&inks.pen);
 
     const int L = DocToDevice(m_rect.left + x - xOrigin, zoom) - 1;
     const int T = DocToDevice(m_rect.top + y - yOrigin, zoom) - 1;
@@ -78,19 +99,17 @@ void CDraw::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
         pDC->Polyline(outline, 5);
     }
 
-    CPen nullPen(PS_NULL, 1, color);
-    pDC->SelectObject(&nullPen);
+    pDC->SelectObject(&inks.none);
     CBrush* pOldBrush = nullptr;
-    CBrush brush(color), red(kMarkerColor);
-    if (handlesMode != 0 && (GetHandleMask() & 1) && GetLockLevel() == kLockFree) {
-        pOldBrush = pDC->SelectObject(&brush);
+    if (handlesMode != 0 && (mask & 1) && lock == kLockFree) {
+        pOldBrush = pDC->SelectObject(&inks.brush);
         const int mx = (L + R - 5) / 2, my = (T + B - 5) / 2;
         const POINT squares[] = {{L - 7, T - 7}, {L - 7, B + 2}, {R + 2, B + 2}, {R + 2, T - 7},
                                  {mx, T - 7},    {mx, B + 2},    {L - 7, my},    {R + 2, my}};
         for (const POINT& s : squares)
             pDC->Rectangle(s.x, s.y, s.x + 7, s.y + 7);
-        pDC->SelectObject(&red);
-        if (GetHandleMask() & 2) {
+        pDC->SelectObject(&InksOf(kMarkerColor).brush);
+        if (mask & 2) {
             const int ex = L + (3 * (R - L)) / 4 - 3;
             pDC->Ellipse(ex, B + 2, ex + 7, B + 9);
         }
@@ -105,7 +124,7 @@ void CDraw::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
             pDC->Rectangle(P.x - 3, P.y + 4, P.x + 3, P.y + 10);
             pDC->Rectangle(P.x - 3, P.y - 10, P.x + 3, P.y - 4);
             pDC->Ellipse(P.x - 3, P.y - 3, P.x + 3, P.y + 3);
-            pDC->SelectObject(&nullPen);
+            pDC->SelectObject(&inks.none);
         }
     }
     if (pOldBrush)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -21,27 +22,44 @@ struct Run {
     int y, x0, x1;
 };
 
-// Flips one run, cut to the image and to each rectangle of the clip (a
-// region's rectangles never overlap, so no pixel is flipped twice).
-void FlipRun(QImage& image, int y, int x0, int x1, quint32 key, const QRegion* clip)
-{
-    if (y < 0 || y >= image.height())
-        return;
-    auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-    const auto flip = [&](int from, int to) {
-        from = std::max(from, 0);
-        to = std::min(to, image.width());
-        for (int x = from; x < to; ++x)
-            row[x] ^= key;
-    };
-    if (!clip) {
-        flip(x0, x1);
-        return;
+// Where runs are flipped: the image's pixels, taken once a figure, and the
+// rectangles of the clip cut to the image (a region's rectangles never
+// overlap, so no pixel is flipped twice).
+class Target {
+public:
+    Target(QImage& image, quint32 key, const QRegion* clip)
+        : m_bits(reinterpret_cast<quint32*>(image.bits())),
+          m_stride(image.bytesPerLine() / qsizetype(sizeof(quint32))),
+          m_key(key & 0x00FFFFFFu)
+    {
+        const QRect all = image.rect();
+        if (!clip) {
+            m_areas.append(all);
+            return;
+        }
+        for (const QRect& r : *clip)
+            if (const QRect cut = r & all; !cut.isEmpty())
+                m_areas.append(cut);
     }
-    for (const QRect& r : *clip)
-        if (y >= r.top() && y <= r.bottom())
-            flip(std::max(x0, r.left()), std::min(x1, r.right() + 1));
-}
+    // Pixels [x0, x1) of row y.
+    void Flip(int y, int x0, int x1) const
+    {
+        for (const QRect& r : m_areas) {
+            if (y < r.top() || y > r.bottom())
+                continue;
+            quint32* row = m_bits + y * m_stride;
+            const int to = std::min(x1, r.right() + 1);
+            for (int x = std::max(x0, r.left()); x < to; ++x)
+                row[x] ^= m_key;
+        }
+    }
+
+private:
+    quint32* m_bits;
+    qsizetype m_stride;
+    quint32 m_key;
+    QVarLengthArray<QRect, 8> m_areas;
+};
 
 // The runs the painter fills for an ellipse of the size, its box's corner at
 // (0, 0); painted once a size: a fill moved by whole pixels covers the same
@@ -92,8 +110,11 @@ bool XorFillRect(QImage& image, const QRect& area, QRgb key, const QRegion* clip
     if (area.isEmpty())
         return true; // QRect's intersection would turn it round
     const QRect cut = area & image.rect();
+    if (cut.isEmpty())
+        return true;
+    const xor_fills::Target target(image, key, clip);
     for (int y = cut.top(); y <= cut.bottom(); ++y)
-        xor_fills::FlipRun(image, y, cut.left(), cut.right() + 1, key & 0x00FFFFFFu, clip);
+        target.Flip(y, cut.left(), cut.right() + 1);
     return true;
 }
 
@@ -105,7 +126,10 @@ bool XorFillEllipse(QImage& image, const QRectF& box, QRgb key, const QRegion* c
         box.height() < 0 || box.width() > kMaxXorEllipse || box.height() > kMaxXorEllipse)
         return false;
     const int left = int(box.x()), top = int(box.y());
+    if (!QRect(left - 2, top - 2, int(box.width()) + 4, int(box.height()) + 4).intersects(image.rect()))
+        return true;
+    const xor_fills::Target target(image, key, clip);
     for (const xor_fills::Run& r : xor_fills::EllipseRuns(int(box.width()), int(box.height())))
-        xor_fills::FlipRun(image, top + r.y, left + r.x0, left + r.x1, key & 0x00FFFFFFu, clip);
+        target.Flip(top + r.y, left + r.x0, left + r.x1);
     return true;
 }
