@@ -1,7 +1,8 @@
 // A vodevise table of a CSV's records, built and filled as the insert
 // command does (source opened, grid built, cells initialised, texts and
 // numbers written, columns and rows fitted): 2,000 records of ten fields
-// within 2 s, and 4,000 within 2.5 times that.
+// within 2 s, and 4,000 within 2.5 times that, each judged on the median of
+// five pairs (2,000 then 4,000) after a warm-up pair.
 #include "bench/BenchBudget.h"
 #include "data/CMergeDataSource.h"
 #include "tables/CTableBD.h"
@@ -11,9 +12,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -56,43 +56,36 @@ double BuildAndFill(const TenFieldCsv& csv)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// The best of three builds: a single one swings by half with whatever else
-// the machine runs, which would hide or fake a growth faster than linear.
-double BestOfThree(const TenFieldCsv& csv)
-{
-    double best = -1;
-    for (int i = 0; i < bench::Iterations(3); ++i) {
-        const double ms = BuildAndFill(csv);
-        if (ms < 0)
-            return -1;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
+// Each iteration builds the two tables one after the other, so that a load
+// on the machine weighs on both sides of the ratio: the median of the
+// ratios is judged, where the best of three of each side had been (the
+// minimum of one side could fall in a quiet moment and the other's not).
 void BM_DatabaseTableBuildAndFill(benchmark::State& state)
 {
     const TenFieldCsv warm(100), small(2000), large(4000);
     // The first table pays for the fonts and the staging database's start.
     BuildAndFill(warm);
+    bench::Samples smallMs, largeMs, ratios;
     for (auto _ : state) {
-        const double a = BestOfThree(small), b = BestOfThree(large);
-        state.counters["small_ms"] = a;
-        state.counters["large_ms"] = b;
+        const double a = smallMs.Add(BuildAndFill(small)), b = largeMs.Add(BuildAndFill(large));
         if (a < 0 || b < 0) {
             state.SkipWithError("the source did not open");
-            break;
+            return;
         }
-        if (a > 2000) {
-            state.SkipWithError("2,000 records took more than 2 s");
-            break;
-        }
-        if (b > 2.5 * a) {
-            state.SkipWithError("4,000 records cost more than 2.5 times 2,000");
-            break;
-        }
+        ratios.Add(b / a);
     }
+    state.counters["small_ms"] = smallMs.Shown();
+    state.counters["large_ms"] = largeMs.Shown();
+    state.counters["ratio"] = ratios.Shown();
+    const std::string figures = " (medians " + std::to_string(largeMs.Median()) + " and " +
+                                std::to_string(smallMs.Median()) + " ms, ratio " + std::to_string(ratios.Median()) + ")";
+    if (smallMs.Over(2000))
+        state.SkipWithError(("2,000 records took more than 2 s" + figures).c_str());
+    else if (ratios.Over(2.5))
+        state.SkipWithError(("4,000 records cost more than 2.5 times 2,000" + figures).c_str());
 }
-BENCHMARK(BM_DatabaseTableBuildAndFill)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
+BENCHMARK(BM_DatabaseTableBuildAndFill)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

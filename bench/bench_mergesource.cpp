@@ -3,7 +3,10 @@
 // benchmark's source) under 30 ms, and the time linear in the records:
 // 100,000 within 12 times 10,000. Then the same opening followed by a walk
 // over every record (MoveNext on the selection, values loaded), one filtered
-// and one sorted requery: 100,000 records under 1 s, linear again.
+// and one sorted requery: 100,000 records under 1 s, linear again. The
+// linearity is judged on the median ratio of five pairs (10,000 then
+// 100,000, one after the other so that a load weighs on both) after a
+// warm-up pair.
 #include "bench/BenchBudget.h"
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
@@ -11,8 +14,7 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -47,26 +49,39 @@ double WalkOnce(const CsvFolder& csv)
 
 } // namespace
 
-static void BM_MergeCsvWalkAndRequery(benchmark::State& state)
+// One opening (or walk) of each size after the other, an iteration a pair;
+// the sizes' times and their ratio judged on their medians.
+template <class Run>
+void JudgePairs(benchmark::State& state, Run run, double budgetMs, const char* failure)
 {
     const CsvFolder small(10000), large(100000);
+    bench::Samples smallMs, largeMs, ratios;
     for (auto _ : state) {
-        double a = 1e9, b = 1e9;
-        for (int i = 0; i < bench::Iterations(3); ++i) {
-            a = std::min(a, WalkOnce(small));
-            b = std::min(b, WalkOnce(large));
+        const double a = smallMs.Add(run(small)), b = largeMs.Add(run(large));
+        if (a <= 0 || b <= 0) {
+            state.SkipWithError(failure);
+            return;
         }
-        state.counters["ms_100000"] = b;
-        state.counters["ratio"] = b / a;
-        if (a <= 0 || b <= 0)
-            state.SkipWithError("the walk or a requery fails");
-        else if (b > 1000)
-            state.SkipWithError("over its budget");
-        else if (b > 12 * a)
-            state.SkipWithError("not linear in the records");
+        ratios.Add(b / a);
     }
+    state.counters["ms_100000"] = largeMs.Shown();
+    state.counters["ratio"] = ratios.Shown();
+    if (budgetMs > 0 && largeMs.Over(budgetMs))
+        state.SkipWithError(("over its budget: 100,000 in " + std::to_string(largeMs.Median()) + " ms").c_str());
+    else if (ratios.Over(12))
+        state.SkipWithError(("not linear in the records: 100,000 cost " + std::to_string(ratios.Median()) +
+                             " times 10,000 (medians " + std::to_string(largeMs.Median()) + " and " +
+                             std::to_string(smallMs.Median()) + " ms)")
+                                .c_str());
 }
-BENCHMARK(BM_MergeCsvWalkAndRequery)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);
+
+static void BM_MergeCsvWalkAndRequery(benchmark::State& state)
+{
+    JudgePairs(state, WalkOnce, 1000, "the walk or a requery fails");
+}
+BENCHMARK(BM_MergeCsvWalkAndRequery)
+    ->Iterations(bench::Iterations(bench::kJudgedIterations))
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_MergeCsvOpen(benchmark::State& state)
 {
@@ -90,16 +105,6 @@ BENCHMARK(BM_MergeCsvOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 static void BM_MergeCsvLinear(benchmark::State& state)
 {
-    const CsvFolder small(10000), large(100000);
-    for (auto _ : state) {
-        double a = 1e9, b = 1e9;
-        for (int i = 0; i < bench::Iterations(3); ++i) {
-            a = std::min(a, OpenOnce(small));
-            b = std::min(b, OpenOnce(large));
-        }
-        state.counters["ratio"] = b / a;
-        if (a <= 0 || b > 12 * a)
-            state.SkipWithError("not linear in the records");
-    }
+    JudgePairs(state, OpenOnce, 0, "the source does not open");
 }
-BENCHMARK(BM_MergeCsvLinear)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeCsvLinear)->Iterations(bench::Iterations(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);

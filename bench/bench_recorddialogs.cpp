@@ -2,7 +2,9 @@
 // filled with every record, and one filter applied from the filter page
 // (the clause built, the source requeried, the choice page refilled) by
 // leaving it. Each under 300 ms for 10,000 records, and 10,000 records
-// within 12 times 1,000.
+// within 12 times 1,000, judged on the medians of five pairs of sheets
+// (1,000 then 10,000, one after the other so that a load weighs on both)
+// after a warm-up pair.
 #include "bench/BenchBudget.h"
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
@@ -18,7 +20,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -76,23 +78,31 @@ Times TimeSheet(const CsvFolder& csv)
 static void BM_RecordDialogsFillAndFilter(benchmark::State& state)
 {
     const CsvFolder small(1000), large(10000);
+    bench::Samples fill, filter, fillRatio, filterRatio;
     for (auto _ : state) {
-        Times a{1e9, 1e9}, b{1e9, 1e9};
-        for (int i = 0; i < bench::Iterations(3); ++i) {
-            const Times s = TimeSheet(small), l = TimeSheet(large);
-            a = {std::min(a.fill, s.fill), std::min(a.filter, s.filter)};
-            b = {std::min(b.fill, l.fill), std::min(b.filter, l.filter)};
-        }
-        state.counters["fill_ms_10000"] = b.fill;
-        state.counters["filter_ms_10000"] = b.filter;
-        state.counters["fill_ratio"] = b.fill / a.fill;
-        state.counters["filter_ratio"] = b.filter / a.filter;
-        if (a.fill <= 0 || b.fill <= 0 || a.filter <= 0 || b.filter <= 0)
+        const Times a = TimeSheet(small), b = TimeSheet(large);
+        if (a.fill <= 0 || b.fill <= 0 || a.filter <= 0 || b.filter <= 0) {
             state.SkipWithError("the page is not filled or the filter not applied");
-        else if (b.fill > 300 || b.filter > 300)
-            state.SkipWithError("over its budget");
-        else if (b.fill > 12 * a.fill || b.filter > 12 * a.filter)
-            state.SkipWithError("not linear in the records");
+            return;
+        }
+        fill.Add(b.fill);
+        filter.Add(b.filter);
+        fillRatio.Add(b.fill / a.fill);
+        filterRatio.Add(b.filter / a.filter);
     }
+    state.counters["fill_ms_10000"] = fill.Shown();
+    state.counters["filter_ms_10000"] = filter.Shown();
+    state.counters["fill_ratio"] = fillRatio.Shown();
+    state.counters["filter_ratio"] = filterRatio.Shown();
+    if (fill.Over(300) || filter.Over(300))
+        state.SkipWithError(("over its budget: 10,000 filled in " + std::to_string(fill.Median()) +
+                             " ms, filtered in " + std::to_string(filter.Median()) + " ms")
+                                .c_str());
+    else if (fillRatio.Over(12) || filterRatio.Over(12))
+        state.SkipWithError(("not linear in the records: " + std::to_string(fillRatio.Median()) + " and " +
+                             std::to_string(filterRatio.Median()) + " times 1,000")
+                                .c_str());
 }
-BENCHMARK(BM_RecordDialogsFillAndFilter)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordDialogsFillAndFilter)
+    ->Iterations(bench::Iterations(bench::kJudgedIterations))
+    ->Unit(benchmark::kMillisecond);
