@@ -53,14 +53,6 @@ struct NudgeScene {
     }
     ~NudgeScene() { doc.RemoveView(&view); }
 
-    // Where the last shape stands in the page, its selection offset included.
-    CRect LastRect()
-    {
-        CDraw* last = nullptr;
-        for (POSITION pos = page->GetFirstChildPosition(nullptr); pos;)
-            last = page->GetNextChild(&pos);
-        return PageRectOf(page, last);
-    }
     // Every shape's place in the page, in stacking order.
     std::vector<CRect> Places()
     {
@@ -76,53 +68,11 @@ double Millis(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_NudgeTwentyThousandAndUndo(benchmark::State& state)
-{
-    NudgeScene s;
-    const CRect before = s.LastRect();
-    const int depth = s.doc.m_taskStack.GetCount();
-    bench::Samples moves, undos;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        s.view.OnKeyDown(VK_RIGHT, 1, 0);
-        s.view.UpdateWindow();
-        moves.Add(Millis(start));
-        state.PauseTiming();
-        const CRect moved = s.LastRect();
-        if (moved.left - before.left != 100000 || moved.top != before.top) {
-            state.SkipWithError("the arrow did not move the selection by the small step");
-            return;
-        }
-        if (s.doc.m_taskStack.GetCount() != depth + 1) {
-            state.SkipWithError("the move is not one undo step");
-            return;
-        }
-        state.ResumeTiming();
-        start = std::chrono::steady_clock::now();
-        s.doc.m_taskStack.Undo();
-        s.view.UpdateWindow();
-        undos.Add(Millis(start));
-        state.PauseTiming();
-        if (s.LastRect() != before) {
-            state.SkipWithError("the undo did not bring the selection back");
-            return;
-        }
-        state.ResumeTiming();
-    }
-    state.counters["move_ms"] = moves.Shown();
-    state.counters["undo_ms"] = undos.Shown();
-    if (moves.Over(100.0) || undos.Over(100.0))
-        state.SkipWithError(("20,000 shapes moved in " + std::to_string(moves.Median()) + " ms and back in " +
-                             std::to_string(undos.Median()) + " ms, over 100 ms")
-                                .c_str());
-}
-BENCHMARK(BM_NudgeTwentyThousandAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(6));
-
 // A command on the whole selection and its undo, each with the view's
 // repaint: every shape back at its place and still selected after the undo,
 // the command one undo step; `done` checks what the command did.
 void TimeCommandAndUndo(benchmark::State& state, const std::function<void(NudgeScene&)>& command,
-                        const std::function<bool(NudgeScene&)>& done, const char* what)
+                        const std::function<bool(NudgeScene&, const std::vector<CRect>&)>& done, const char* what)
 {
     NudgeScene s;
     const std::vector<CRect> before = s.Places();
@@ -134,7 +84,7 @@ void TimeCommandAndUndo(benchmark::State& state, const std::function<void(NudgeS
         s.view.UpdateWindow();
         doing.Add(Millis(start));
         state.PauseTiming();
-        if (!done(s) || s.doc.m_taskStack.GetCount() != depth + 1) {
+        if (!done(s, before) || s.doc.m_taskStack.GetCount() != depth + 1) {
             state.SkipWithError((std::string(what) + ": not done as one undo step").c_str());
             return;
         }
@@ -158,12 +108,28 @@ void TimeCommandAndUndo(benchmark::State& state, const std::function<void(NudgeS
                                 .c_str());
 }
 
+// One Right arrow: every shape moved by the small step.
+void BM_NudgeTwentyThousandAndUndo(benchmark::State& state)
+{
+    TimeCommandAndUndo(
+        state, [](NudgeScene& s) { s.view.OnKeyDown(VK_RIGHT, 1, 0); },
+        [](NudgeScene& s, const std::vector<CRect>& before) {
+            const std::vector<CRect> places = s.Places();
+            for (size_t i = 0; i < places.size(); ++i)
+                if (places[i] != before[i] + CPoint(100000, 0))
+                    return false;
+            return true;
+        },
+        "20,000 shapes moved");
+}
+BENCHMARK(BM_NudgeTwentyThousandAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(6));
+
 // "Aligner à gauche" on the first selected shape.
 void BM_AlignTwentyThousandAndUndo(benchmark::State& state)
 {
     TimeCommandAndUndo(
         state, [](NudgeScene& s) { s.view.Commands<CArrangeCommands>().OnAlignOnFirst(ID_ALIGN_LEFT); },
-        [](NudgeScene& s) {
+        [](NudgeScene& s, const std::vector<CRect>&) {
             const std::vector<CRect> places = s.Places();
             for (const CRect& rc : places)
                 if (rc.left != places.front().left)
@@ -179,7 +145,8 @@ void BM_DeleteTwentyThousandAndUndo(benchmark::State& state)
 {
     TimeCommandAndUndo(
         state, [](NudgeScene& s) { s.view.Commands<CEditCommands>().OnEditDelete(); },
-        [](NudgeScene& s) { return s.page->GetChildCount() == 0; }, "20,000 shapes deleted");
+        [](NudgeScene& s, const std::vector<CRect>&) { return s.page->GetChildCount() == 0; },
+        "20,000 shapes deleted");
 }
 BENCHMARK(BM_DeleteTwentyThousandAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(6));
 
