@@ -7,8 +7,33 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace gdi_test {
+
+// " clip x,y wxh" for each rectangle of a test's clip; empty without one.
+inline std::string ClipText(const std::optional<QRegion>& clip)
+{
+    std::string s;
+    if (clip)
+        for (const QRect& r : *clip)
+            s += " clip " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+                 "x" + std::to_string(r.height());
+    return s;
+}
+
+// The first eight pixels where two pictures differ, each said "drawn" or
+// "missing" in `got` as `drawn(x, y)` tells.
+template <class Drawn> std::string Differences(const QImage& got, const QImage& expected, Drawn drawn)
+{
+    std::string s;
+    int shown = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            if (got.pixel(x, y) != expected.pixel(x, y) && shown++ < 8)
+                s += " " + std::to_string(x) + "," + std::to_string(y) + (drawn(x, y) ? " drawn" : " missing");
+    return s;
+}
 
 struct Canvas {
     CDC dc;

@@ -69,23 +69,12 @@ std::string Describe(const std::vector<QLineF>& lines, const std::optional<QRegi
     for (const QLineF& l : lines)
         s += " (" + std::to_string(l.x1()) + "," + std::to_string(l.y1()) + ")-(" + std::to_string(l.x2()) + "," +
              std::to_string(l.y2()) + ")";
-    if (clip)
-        for (const QRect& r : *clip)
-            s += " clip " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-                 "x" + std::to_string(r.height());
-    return s;
+    return s + gdi_test::ClipText(clip);
 }
 
 std::string Differences(const QImage& got, const QImage& expected)
 {
-    std::string s;
-    int shown = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != expected.pixel(x, y) && shown++ < 8)
-                s += " " + std::to_string(x) + "," + std::to_string(y) +
-                     (got.pixel(x, y) == kInk ? " drawn" : " missing");
-    return s;
+    return gdi_test::Differences(got, expected, [&](int x, int y) { return got.pixel(x, y) == kInk; });
 }
 
 } // namespace

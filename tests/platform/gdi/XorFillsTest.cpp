@@ -127,23 +127,13 @@ std::string Describe(const Figure& f, int rop, const std::optional<QRegion>& cli
     for (const QPoint& q : f.points)
         s += " " + std::to_string(q.x()) + "," + std::to_string(q.y());
     s += rop == R2_XORPEN ? " xor" : " not-xor";
-    if (clip)
-        for (const QRect& r : *clip)
-            s += " clip " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-                 "x" + std::to_string(r.height());
-    return s;
+    return s + gdi_test::ClipText(clip);
 }
 
 std::string Differences(const QImage& got, const QImage& expected)
 {
-    std::string s;
-    int shown = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != expected.pixel(x, y) && shown++ < 8)
-                s += " " + std::to_string(x) + "," + std::to_string(y) +
-                     (got.pixel(x, y) == Ground().pixel(x, y) ? " missing" : " drawn");
-    return s;
+    const QImage ground = Ground();
+    return gdi_test::Differences(got, expected, [&](int x, int y) { return got.pixel(x, y) != ground.pixel(x, y); });
 }
 
 } // namespace
