@@ -75,7 +75,16 @@ QRect CTabRowsWidget::tabRect(int index) const
 
 int CTabRowsWidget::TabWidth(int index) const
 {
-    return fontMetrics().horizontalAdvance(m_tabs[index]) + 2 * fontMetrics().averageCharWidth() + 8;
+    // As the style pads a tab's title when it draws it: narrower, the title
+    // runs over the tab's edges and is cut there.
+    QStyleOptionTab option;
+    option.initFrom(this);
+    option.shape = QTabBar::RoundedNorth;
+    option.text = m_tabs[index];
+    const QSize title(fontMetrics().size(Qt::TextShowMnemonic, m_tabs[index]).width() +
+                          style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
+                      RowHeight());
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, title, this).width();
 }
 
 int CTabRowsWidget::RowHeight() const { return fontMetrics().height() + 10; }

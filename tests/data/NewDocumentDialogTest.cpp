@@ -21,10 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QTabBar>
 #include "platform/win/CTabRows.h"
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 using pavo_test::ClickModal;
 using pavo_test::ModalControl;
@@ -145,6 +150,66 @@ TEST_F(NewDocumentDialog, LabelsListTheirSubTypesAndPreviewTheChosenSheet)
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_nProductId, 39);
+}
+
+// The dark columns (grey under 100) of an image's rows top to bottom, as
+// [first, last] inside [left, right]; {-1, -1} for none.
+static std::pair<int, int> InkColumns(const QImage& image, int left, int right, int top, int bottom)
+{
+    std::pair<int, int> ink{-1, -1};
+    for (int x = std::max(0, left); x <= std::min(right, image.width() - 1); ++x)
+        for (int y = std::max(0, top); y <= std::min(bottom, image.height() - 1); ++y)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (ink.first < 0)
+                    ink.first = x;
+                ink.second = x;
+                break;
+            }
+    return ink;
+}
+
+// Every paper kind's tab titles show whole: each title's ink lies inside
+// its tab, clear of the edges, as wide as the title drawn alone, and each
+// tab is as wide as the toolkit's tab bar would make it.
+TEST_F(NewDocumentDialog, EveryKindsTabTitlesShowWhole)
+{
+    CDlgNew dialog;
+    int titles = 0;
+    WhenModal([&] {
+        for (int kind = 0; kind < 9; ++kind) {
+            Kind(kind);
+            auto* tabs = qobject_cast<CTabRowsWidget*>(ModalControl(CDlgNewPavonel::IDC_TABS));
+            ASSERT_NE(tabs, nullptr) << kind;
+            const QImage shown = tabs->grab().toImage();
+            for (int i = 0; i < tabs->count(); ++i, ++titles) {
+                const QString title = tabs->tabText(i);
+                const QRect rect = tabs->tabRect(i);
+                QImage alone(tabs->fontMetrics().horizontalAdvance(title) + 20, rect.height(), QImage::Format_RGB32);
+                alone.fill(Qt::white);
+                QPainter painter(&alone);
+                painter.setFont(tabs->font());
+                painter.setPen(Qt::black);
+                painter.drawText(alone.rect(), Qt::AlignCenter, title);
+                painter.end();
+                const auto whole = InkColumns(alone, 0, alone.width() - 1, 0, alone.height() - 1);
+                const auto ink = InkColumns(shown, rect.left(), rect.right(), rect.top() + 3, rect.bottom() - 3);
+                const std::string name = title.toStdString();
+                EXPECT_GT(ink.first, rect.left() + 2) << name;
+                EXPECT_LT(ink.second, rect.right() - 2) << name;
+                EXPECT_GE(ink.second - ink.first, whole.second - whole.first - 1) << name;
+                // At least as wide as the toolkit's own tab bar makes it.
+                QTabBar bar;
+                bar.setExpanding(false);
+                bar.setFont(tabs->font());
+                bar.addTab(title);
+                EXPECT_GE(rect.width(), bar.sizeHint().width()) << name;
+            }
+            ClickModal(CDlgNew::IDC_BACK);
+        }
+        ClickModal(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_GT(titles, 20);
 }
 
 // A product with more than four references shows four, without pack
