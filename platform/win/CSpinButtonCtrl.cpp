@@ -60,6 +60,9 @@ CWnd* CSpinButtonCtrl::GetBuddy() const
 CUpDownWidget::CUpDownWidget(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // Its arrows need no more width: a layout with room to spare must not
+    // widen them away from their field.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_repeat.setSingleShot(false);
     connect(&m_repeat, &QTimer::timeout, this, &CUpDownWidget::Repeat);
 }

@@ -23,6 +23,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
 using view_test::Command;
 using view_test::Put;
 using view_test::ViewScene;
@@ -109,6 +113,40 @@ QImage ResultImage(CTvxBmp* p)
 }
 
 } // namespace
+
+// Every page of every group: each spin is as narrow as its arrows and
+// follows the field to its left at a layout's spacing, as in the other
+// dialogs.
+TEST(EffectPages, SpinsStayBesideTheirFields)
+{
+    int spins = 0;
+    for (int group = 0; group < 7; ++group) {
+        SheetScene scene(group);
+        for (int tab = 0; tab < Tabs(&scene.sheet)->count(); ++tab) {
+            ChooseTab(scene.sheet, tab);
+            QWidget* page = scene.sheet.GetCurrentPage()->m_hWnd;
+            const QList<QLineEdit*> fields = page->findChildren<QLineEdit*>();
+            for (CUpDownWidget* spin : page->findChildren<CUpDownWidget*>()) {
+                if (!spin->isVisibleTo(page))
+                    continue;
+                ++spins;
+                const QRect arrows = spin->geometry();
+                const std::string where = "group " + std::to_string(group) + ", tab " + std::to_string(tab);
+                EXPECT_LE(arrows.width(), spin->sizeHint().width()) << where;
+                // The field on its row nearest to its left.
+                int gap = INT_MAX;
+                for (QLineEdit* field : fields) {
+                    const QRect f = field->geometry();
+                    if (field->isVisibleTo(page) && f.center().y() > arrows.top() && f.center().y() < arrows.bottom() &&
+                        f.right() < arrows.left())
+                        gap = std::min(gap, arrows.left() - f.right() - 1);
+                }
+                EXPECT_LE(gap, 6) << where; // a layout's spacing
+            }
+        }
+    }
+    EXPECT_GT(spins, 20);
+}
 
 TEST(EffectPages, OthersGroupFillsTheirRecords)
 {
