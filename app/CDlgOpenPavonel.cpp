@@ -12,12 +12,17 @@
 #include "resources/StringIds.h"
 #include "widgets/CPreviewFileDlg.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
 
 constexpr int kRecentGap = 15;
+// The name starts below the thumbnail's shadow (5 pixels).
+constexpr int kLabelGap = 7;
 
 const bool registeredOpenPavonel = CDialogTemplate::Register(IDD_OPEN_PAVONEL, [](CDialogTemplate& t) {
     SetClassStyle("PavoRecents", CS_DBLCLKS);
@@ -41,6 +46,15 @@ const bool registeredOpenPavonel = CDialogTemplate::Register(IDD_OPEN_PAVONEL, [
     column->addLayout(buttons);
     t.SetLayout(column);
 });
+
+// A name too long for its place keeps its start and its end around "…".
+CString FittedName(CDC& dc, const QString& name, int width)
+{
+    CString fitted = CString::FromQString(name);
+    for (int keep = int(name.size()) - 1; keep > 1 && dc.GetTextExtent(fitted).cx > width; --keep)
+        fitted = CString::FromQString(name.left((keep + 1) / 2) + QChar(0x2026) + name.right(keep / 2));
+    return fitted;
+}
 
 } // namespace
 
@@ -89,7 +103,10 @@ CRecents::Layout CRecents::GetLayout(int w, int h) const
         return l;
     l.rows = std::min(GetCount(), 2);
     l.columns = m_nColumns;
-    l.cell = std::max(0, std::min((w - kRecentGap) / l.columns - kRecentGap, (h - kRecentGap) / l.rows - kRecentGap));
+    l.width = w;
+    l.label = QFontMetrics(m_hWnd ? m_hWnd->font() : QApplication::font()).height();
+    l.cell = std::max(0, std::min((w - kRecentGap) / l.columns - kRecentGap,
+                                  (h - kRecentGap) / l.rows - kRecentGap - kLabelGap - l.label));
     l.x0 = (w - l.columns * (l.cell + kRecentGap) + kRecentGap) / 2;
     return l;
 }
@@ -97,8 +114,17 @@ CRecents::Layout CRecents::GetLayout(int w, int h) const
 CRect CRecents::CellRect(const Layout& l, int k)
 {
     const int left = l.x0 + (k % l.columns) * (l.cell + kRecentGap);
-    const int top = kRecentGap + (k / l.columns) * (l.cell + kRecentGap);
+    const int top = kRecentGap + (k / l.columns) * (l.cell + kLabelGap + l.label + kRecentGap);
     return CRect(left, top, left + l.cell, top + l.cell);
+}
+
+CRect CRecents::LabelRect(const Layout& l, int k)
+{
+    const CRect cell = CellRect(l, k);
+    const int top = cell.bottom + kLabelGap;
+    if (l.columns == 1)
+        return CRect(kRecentGap, top, l.width - kRecentGap, top + l.label);
+    return CRect(cell.left - kRecentGap / 2, top, cell.right + kRecentGap / 2, top + l.label);
 }
 
 int CRecents::HitTest(CPoint point) const
@@ -120,11 +146,24 @@ void CRecents::OnPaint()
     CRect client;
     GetClientRect(&client);
     const Layout l = GetLayout(client.Width(), client.Height());
-    for (int k = 0; k < GetCount(); ++k)
+    // The names in the dialog's face and size.
+    const QFont face = m_hWnd->font();
+    CFont font;
+    font.CreateFont(-QFontInfo(face).pixelSize(), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, CString::FromQString(face.family()));
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    for (int k = 0; k < GetCount(); ++k) {
         thumbnails::Draw(dc, m_bitmaps[size_t(k)],
                          thumbnails::FitInCell(m_bitmaps[size_t(k)].Width, m_bitmaps[size_t(k)].Height,
                                                CellRect(l, k)),
                          false);
+        CRect label = LabelRect(l, k);
+        dc.DrawText(FittedName(dc, QFileInfo(m_paths[size_t(k)].ToQString()).fileName(), label.Width()), &label,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    dc.SelectObject(oldFont);
 }
 
 void CRecents::InvalidateCell(int k)

@@ -3,6 +3,7 @@
 // (dialog 763 "Ouvrir un fichier Pavonel"): their previews as a strip of
 // thumbnails (CRecents), and "..." to browse for any other file. A click on
 // a thumbnail chooses it, a double click confirms; the dialog gives one path.
+// Each thumbnail has its file's name under it.
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CWnd.h"
@@ -18,11 +19,16 @@ public:
     ~CRecents() override;
 
     struct Layout {
-        int rows = 0, columns = 0, cell = 0, x0 = 0;
+        int rows = 0, columns = 0, cell = 0, x0 = 0, label = 0, width = 0;
     };
-    // The cells for a client area of w x h pixels: two rows at most.
+    // The cells for a client area of w x h pixels: two rows at most, each
+    // cell with a line for the name under it.
     Layout GetLayout(int w, int h) const;
     static CRect CellRect(const Layout& layout, int k);
+    // Where thumbnail k's name is written: under its cell and its shadow,
+    // as wide as the cell and half the gaps beside it, or the strip's width
+    // in a single column.
+    static CRect LabelRect(const Layout& layout, int k);
     // The thumbnail whose cell holds the point, -1 for none.
     int HitTest(CPoint point) const;
     int GetCount() const { return int(m_bitmaps.size()); }

@@ -19,12 +19,16 @@
 #include "tests/common/TestUtil.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using pavo_test::ClickModal;
 using pavo_test::ModalControl;
@@ -196,6 +200,47 @@ TEST_F(FileDialogs, TheStripChoosesOnAClickAndConfirmsOnADoubleClick)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(checked);
     EXPECT_EQ(dialog.m_strPath.ToQString(), recent[2]);
+}
+
+// Each thumbnail has its file's name under it: ink in the band below its
+// picture and shadow, clear of the band's ends, about as wide as the name
+// (a name wider than its place is shortened to it).
+TEST_F(FileDialogs, TheStripNamesEachThumbnail)
+{
+    const char* names[] = {"Noël.qvs", "carte.qvs", "une carte de voeux bien trop longue pour sa place.qvs"};
+    for (const char* name : names)
+        m_app.AddToRecentFileList(CString::FromQString(SaveDocument(QString::fromUtf8(name))));
+    CDlgOpenPavonel dialog;
+    int named = 0;
+    WhenModal([&] {
+        QWidget* strip = ModalControl(CDlgOpenPavonel::IDC_STRIP);
+        ASSERT_NE(strip, nullptr);
+        const QImage shown = strip->grab().toImage();
+        const CRecents::Layout l = dialog.m_recents.GetLayout(strip->width(), strip->height());
+        for (int k = 0; k < dialog.m_recents.GetCount(); ++k) {
+            const CRect cell = CRecents::CellRect(l, k);
+            const int below = k + l.columns < dialog.m_recents.GetCount() ? CRecents::CellRect(l, k + l.columns).top
+                                                                            : strip->height();
+            const QRect band(QPoint(cell.left - 7, cell.bottom + 6), QPoint(cell.right + 7, below - 1));
+            int first = -1, last = -1;
+            for (int x = std::max(0, band.left()); x <= std::min(band.right(), shown.width() - 1); ++x)
+                for (int y = band.top(); y <= band.bottom(); ++y)
+                    if (qGray(shown.pixel(x, y)) < 100) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+            const QString name = QFileInfo(dialog.m_recents.m_paths[size_t(k)].ToQString()).fileName();
+            const int wide = std::min(strip->fontMetrics().horizontalAdvance(name), band.width());
+            EXPECT_GT(first, band.left()) << name.toStdString();
+            EXPECT_LT(last, band.right()) << name.toStdString();
+            EXPECT_GT(last - first, wide * 6 / 10) << name.toStdString();
+            ++named;
+        }
+        ClickModal(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(named, 3);
 }
 
 TEST_F(FileDialogs, BrowsingClosesBothDialogsWithTheFullPath)
