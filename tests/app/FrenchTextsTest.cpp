@@ -2,11 +2,12 @@
 // UTF-8 and the code page ("Ã©" for "é", "Å“" for "œ"): the string tables
 // against their UTF-8 files, every dialog template as its window shows it,
 // the resource menus, and the main window's menus, bars and status prompts
-// once a document is open. Words a French user would not read there
+// once a document is open, and the paper chooser's tabs. Words a French user would not read there
 // ("Preview") are told too, as are the save dialog's list of types and its
 // question before replacing a file.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
+#include "data/CInterfaceBD.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CodePage.h"
 #include "platform/afx/CString.h"
@@ -14,9 +15,12 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CMenu.h"
+#include "platform/win/CTabRows.h"
 #include "tests/app/AppDialogUtil.h"
+#include "tests/common/CatalogueFixture.h"
 #include "tests/common/TestUtil.h"
 #include "tests/platform/imaging/SaneTestBackend.h"
+#include "view/dialogs/newdoc/CDlgNew.h"
 #include "widgets/CUnitTable.h"
 
 #include <QAbstractButton>
@@ -34,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
@@ -97,6 +102,12 @@ std::vector<QString> ShownTexts(QWidget* window)
         if (auto* list = qobject_cast<QListWidget*>(w))
             for (int i = 0; i < list->count(); ++i)
                 texts.push_back(list->item(i)->text());
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts.push_back(tabs->tabText(i));
+        if (auto* tabs = qobject_cast<CTabRowsWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts.push_back(tabs->tabText(i));
         texts.push_back(w->toolTip());
     }
     return texts;
@@ -239,6 +250,39 @@ TEST(FrenchTexts, TheMainWindowsMenusAndBarsShowTheirTextsWhole)
         EXPECT_FALSE(Garbled(text)) << text.toStdString();
     app.CloseAllDocuments(TRUE);
     app.ExitInstance();
+}
+
+// "Nouveau document": the tab titles of every paper kind, from the shipped
+// catalogue.
+TEST(FrenchTexts, EveryPaperKindsTabTitlesShowWhole)
+{
+    CTavixApp app;
+    app.m_content.Init();
+    CInterfaceBD db;
+    ASSERT_EQ(db.OpenCatalogue(CString::FromQString(pavo_test::BuiltCatalogueFolder()), CInterfaceBD::kFrench),
+              CInterfaceBD::kFound);
+    app.m_pCatalogue = &db;
+    std::vector<QString> texts;
+    int tabs = 0;
+    CDlgNew dialog;
+    pavo_test::WhenModal([&] {
+        for (int kind = 0; kind < 9; ++kind) {
+            qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgNewGeneral::IDC_FIRST_KIND + kind))->click();
+            if (auto* row = qobject_cast<CTabRowsWidget*>(pavo_test::ModalControl(CDlgNewPavonel::IDC_TABS)))
+                tabs += row->count();
+            for (const QString& text : ShownTexts(QApplication::activeModalWidget()))
+                texts.push_back(text);
+            pavo_test::ClickModal(CDlgNew::IDC_BACK);
+        }
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    app.m_pCatalogue = nullptr;
+    EXPECT_GT(tabs, 20);
+    for (const QString& text : texts) {
+        EXPECT_FALSE(Garbled(text)) << text.toStdString();
+        EXPECT_FALSE(English(text)) << text.toStdString();
+    }
 }
 
 // The rulers, the status bar and the size fields name the unit as the
