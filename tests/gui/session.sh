@@ -226,6 +226,21 @@ one_a4_pdf() {
   pdftoppm -r "$2" -png -singlefile "$1" "$work/page"
   [ -z "$shots" ] || cp "$work/page.png" "$shots/$3.png"
 }
+# "Fichier" > "E&xporter image...", "Sauver" (the page at 150 dpi), the
+# name; waits until the file is written.
+export_picture() {
+  xdotool key alt+f && sleep 0.5
+  xdotool key x
+  wait_window "Enregistrer sous forme d'image"
+  xdotool key Return
+  wait_window "Exportation de fichier"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
+  [ -s "$1" ] || fail "no picture exported to $1"
+  sleep 0.5
+}
 # A text frame in the middle of the page, zoomed in twice, holding the
 # given text: a letter typed on the page is answered "Oui" (a frame holding
 # it), then replaced.

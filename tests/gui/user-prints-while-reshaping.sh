@@ -89,17 +89,7 @@ wider_at_top "$work/preview.png" "the print preview"
 xdotool key Escape && sleep 1
 
 # The picture export ends the reshaping first, as other commands do.
-xdotool key alt+f && sleep 0.5
-xdotool key x # "E&xporter image..."
-wait_window "Enregistrer sous forme d'image"
-xdotool key Return # "Sauver"
-wait_window "Exportation de fichier"
-xdotool key ctrl+a
-xdotool type --delay 20 "$png"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$png" ] && break; sleep 0.1; done
-[ -s "$png" ] || fail "no picture exported"
-sleep 0.5
+export_picture "$png"
 [ -z "$shots" ] || cp "$png" "$shots/8-exported.png"
 convert "$png" -background white -flatten "$work/exported.png"
 wider_at_top "$work/exported.png" "the exported picture"
