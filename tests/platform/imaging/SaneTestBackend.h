@@ -24,7 +24,7 @@ inline void UseTestBackend()
         // The backend keeps its buffers in its own globals and SANE unloads
         // it at sane_exit, after which the leak checker finds them
         // unreferenced: it stays mapped for the process instead.
-        void* library = dlopen("libsane.so.1", RTLD_NOW | RTLD_NOLOAD);
+        void* library = dlopen("libsane.so.1", RTLD_NOW | RTLD_LOCAL);
         void* init = library ? dlsym(library, "sane_init") : nullptr;
         Dl_info sane{};
         if (init && dladdr(init, &sane) && sane.dli_fname) {
