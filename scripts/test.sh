@@ -6,15 +6,13 @@
 # sanitizer tests and the ordinary build then run at once, and the ordinary
 # tests last. Each step prints its time ("phase: NAME: N s"); the run ends with its
 # total and its five slowest tests.
-#   PAVO_GUI_LANES  window-system tests run at once (default: 1.5 times the core count)
+#   PAVO_GUI_LANES  window-system tests run at once (default: the core count)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase.sh
 dir="${PAVO_BUILD_DIR:-build}"
 cores=$(nproc)
-# A window-system test keeps about 60 % of a core busy: half as many lanes
-# again as cores keeps the machine full without queueing the program.
-lanes="${PAVO_GUI_LANES:-$(( cores + cores / 2 ))}"
+lanes="${PAVO_GUI_LANES:-$cores}"
 records=$(mktemp -d)
 runs=0
 run_start=$SECONDS
