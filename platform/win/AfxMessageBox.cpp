@@ -1,4 +1,5 @@
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/DialogPlace.h"
 #include "platform/win/MessagesToStandardError.h"
 
 #include "platform/win/CWinApp.h"
@@ -104,6 +105,7 @@ int ShowBox(const CString& text, UINT nType)
         if (id == closeId)
             box->setEscapeButton(button);
     }
+    CentreOverOwnerWhenShown(box);
     const QPointer<QWidget> focus = QApplication::focusWidget();
     box->exec();
     GiveKeyboardBack(focus);

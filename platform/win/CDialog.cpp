@@ -4,6 +4,7 @@
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CEdit.h"
+#include "platform/win/DialogPlace.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/QuitOnSignal.h"
 
@@ -282,6 +283,11 @@ const QWidget* OwningDialog(const QWidget* w)
 }
 
 } // namespace
+
+CDialogWidget::CDialogWidget(QWidget* parent) : QDialog(parent)
+{
+    CentreOverOwnerWhenShown(this);
+}
 
 void CDialogWidget::accept()
 {

@@ -70,7 +70,7 @@ private:
 class CDialogWidget : public QDialog {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    explicit CDialogWidget(QWidget* parent);
     void accept() override;
     void reject() override;
 

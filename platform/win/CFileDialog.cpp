@@ -1,4 +1,5 @@
 #include "platform/win/CFileDialog.h"
+#include "platform/win/DialogPlace.h"
 
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
@@ -261,6 +262,7 @@ INT_PTR CFileDialog::DoModal()
     FilterTypeNames types(filters);
     ReplaceAskingDialog dialog(owner && owner->m_hWnd ? owner->m_hWnd->window() : nullptr);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    CentreOverOwnerWhenShown(&dialog);
     dialog.setIconProvider(&types);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

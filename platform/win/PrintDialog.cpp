@@ -1,4 +1,5 @@
 #include "platform/win/PrintDialog.h"
+#include "platform/win/DialogPlace.h"
 
 #include <QPointer>
 #include <QPrintDialog>
@@ -12,6 +13,7 @@ BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, in
     // the dialog waits.
     const QPointer<QPrintDialog> owned = new QPrintDialog(&printer, parent);
     QPrintDialog& dialog = *owned;
+    CentreOverOwnerWhenShown(&dialog);
     dialog.setMinMax(minPage, maxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, maxPage > minPage);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, offerSelection);

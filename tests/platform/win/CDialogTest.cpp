@@ -364,3 +364,44 @@ TEST_F(DialogTest, AModelessDialogClosedByTheWindowSystemAcceptsTheClose)
     EXPECT_FALSE(dlg.m_hWnd && dlg.m_hWnd->isVisible());
     EXPECT_TRUE(close.isAccepted());
 }
+
+// Dialogs and boxes open centred over their owner's window, each time they
+// are shown; a place the caller gave is kept.
+TEST_F(DialogTest, DialogsAndBoxesOpenCentredOverTheirOwner)
+{
+    QWidget top;
+    top.setGeometry(200, 150, 800, 600);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    CWnd owner;
+    owner.Attach(&top);
+    const auto centredOver = [](const QWidget& w, const QRect& over) {
+        return std::abs(w.geometry().center().x() - over.center().x()) <= 1 &&
+               std::abs(w.geometry().center().y() - over.center().y()) <= 1;
+    };
+
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create(kTemplate, &owner));
+    dlg.m_hWnd->show();
+    EXPECT_TRUE(centredOver(*dlg.m_hWnd, top.geometry())) << dlg.m_hWnd->geometry().x();
+    dlg.m_hWnd->hide();
+    top.move(20, 30);
+    dlg.m_hWnd->show();
+    EXPECT_TRUE(centredOver(*dlg.m_hWnd, top.geometry())) << "shown again after the owner moved";
+    dlg.m_hWnd->hide();
+    dlg.m_hWnd->move(5, 7);
+    dlg.m_hWnd->show();
+    EXPECT_EQ(dlg.m_hWnd->pos(), QPoint(5, 7)) << "the caller's place";
+    dlg.DestroyWindow();
+
+    bool boxCentred = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        boxCentred = centredOver(*box, top.geometry());
+        box->close();
+    });
+    AfxMessageBox("Remplacer « Été.qvs » ?", MB_YESNO);
+    EXPECT_TRUE(boxCentred);
+    owner.Detach();
+}
