@@ -241,11 +241,8 @@ void CTTChar::RebuildGeometry()
             return; // interning shares it
         BuildOutline();
         FlattenOutline();
-        if (g.m_nPoints > 0 && !g.m_bDeferred && g.m_Transform3 != CTransformator()) {
-            g.m_Transform3.TransformPoints(g.m_pPoints.data(), g.m_nPoints, FALSE);
-            g.m_bSurfaceStale = 1;
-            FlattenOutline();
-        }
+        if (!g.m_bDeferred)
+            TransformNewOutline();
         BuildContourLines();
     } else {
         g.m_LogFont.lfEscapement = g.m_LogFont.lfOrientation = 0;
@@ -318,10 +315,27 @@ void CTTChar::EnsureOutline()
         m_pGlyph->m_bSurfaceStale = 1;
         BuildOutline();
         FlattenOutline();
-        RecalcOwnBounds();
     }
+    // A letter made in a turned block (typed, or read from its text) turns
+    // with it; otherwise it would stand upright on the turned line.
+    const bool turned = TransformNewOutline();
+    if (turned && !build)
+        RebuildLinesAndRelief();
+    if (build || turned)
+        RecalcOwnBounds();
     if (interned)
         Intern();
+}
+
+bool CTTChar::TransformNewOutline()
+{
+    CChar& g = *m_pGlyph;
+    if (g.m_nPoints <= 0 || !(g.m_Transform3 != CTransformator()))
+        return false;
+    g.m_Transform3.TransformPoints(g.m_pPoints.data(), g.m_nPoints, FALSE);
+    g.m_bSurfaceStale = 1;
+    FlattenOutline();
+    return true;
 }
 
 void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size, int charSet)

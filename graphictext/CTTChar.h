@@ -177,6 +177,9 @@ protected:
     void Intern();
     // The transformed boxes, size and outline from the references.
     void RebuildGeometry();
+    // A new outline through the transformation the character was made
+    // with (its block's); false when that is none or there is no outline.
+    bool TransformNewOutline();
     // Boxes, caret and gradient point from the references, untransformed.
     void ResetToReferences();
     // The gradient point, caret pair, ink box, offset and cell box through t.

@@ -211,6 +211,44 @@ TEST(TTBlockArchive, CompactFormByteLayoutAndRoundTrip)
         EXPECT_EQ(back->GetChildAtPos(pos)->GetParent(), back.get());
 }
 
+// The size of a letter's outline box.
+static CSize OutlineSize(CTTChar& c)
+{
+    const std::vector<POINT>& points = c.Glyph().m_pPoints;
+    if (points.empty())
+        return CSize(0, 0);
+    const auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                   [](POINT a, POINT b) { return a.x < b.x; });
+    const auto [top, bottom] = std::minmax_element(points.begin(), points.end(),
+                                                   [](POINT a, POINT b) { return a.y < b.y; });
+    return CSize(right->x - left->x, bottom->y - top->y);
+}
+
+// A turned block's letters stay turned when it is read back (its compact
+// form makes them again from the text) and when a letter is typed into it:
+// each "l" has the outline of the one turned with the block, not that of
+// an upright letter on the turned line.
+TEST(TTBlockArchive, ATurnedBlocksLettersStayTurnedReadBackAndTyped)
+{
+    Scope scope;
+    auto block = MakeBlock("ll", 1, 36.0);
+    block->Transform(COperation(kTransformRotate, -30 * 3.14159265358979 / 180, 0, 0), FALSE, TRUE, FALSE);
+    const CSize turned = OutlineSize(ArcCharAt(*block, 0));
+    ASSERT_GT(turned.cx, turned.cy / 2) << "the letter did not turn with its block";
+    const Bytes bytes = StoreIn(scope.doc, [&](CArchive& ar) { ar << block.get(); });
+    std::unique_ptr<CTTBlock> back(LoadIn<CTTBlock>(scope.doc, bytes));
+    ASSERT_TRUE(back);
+    back->SetEditState(1);
+    back->GetPositionAt(2, TRUE);
+    back->TypeCharacter('l', 1);
+    ASSERT_EQ(TextOf(*back), CString("lll"));
+    for (int i = 0; i < 3; ++i) {
+        const CSize size = OutlineSize(ArcCharAt(*back, i));
+        EXPECT_NEAR(size.cx, turned.cx, turned.cx / 50) << i;
+        EXPECT_NEAR(size.cy, turned.cy, turned.cy / 50) << i;
+    }
+}
+
 TEST(TTBlockArchive, RecolouredCharacterSwitchesToTheFullForm)
 {
     Scope scope;

@@ -4,10 +4,11 @@
 # picture (the File menu's "E&xporter image...", "Sauver", a name), then
 # taken in a rubber band, "Transformations > &Rotation" from its menu, 30
 # typed as the angle, "&Appliquer"; saved, exported again as a picture and
-# as a PDF ("Exporter en PDF / Page courante"). In the turned picture and in
-# the PDF's page (rendered by pdftoppm) the ink's main axis rises by 30
-# degrees and the ink covers the upright picture turned by ImageMagick:
-# letters turned with their block, not upright letters on a staircase.
+# as a PDF ("Exporter en PDF / Page courante"), and both again once the
+# document is opened anew. In each turned picture and PDF page (rendered by
+# pdftoppm) the ink's main axis rises by 30 degrees and the ink covers the
+# upright picture turned by ImageMagick: letters turned with their block,
+# not upright letters on a staircase.
 #
 #   user-turns-graphic-text.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -34,6 +35,18 @@ export_picture() {
   for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
   [ -s "$1" ] || fail "no picture exported to $1"
   sleep 0.5
+}
+# "Fichier" > "Exporter en PDF" > "Page courante", the name; the page
+# rendered at 150 dpi into $work/page.png (shot $2).
+export_pdf() {
+  click 45 8
+  click 98 251
+  click 492 251
+  sleep 1.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  one_a4_pdf "$1" 150 "$2"
 }
 # The dark pixels of a picture, black on white, cut to their box.
 ink() { convert "$1" -colorspace Gray -threshold 50% -trim +repage "$2"; }
@@ -104,14 +117,17 @@ export_picture "$HOME/tourne.png"
 [ -z "$shots" ] || cp "$HOME/tourne.png" "$shots/4-exported.png"
 check_turned "$HOME/tourne.png" picture
 
-click 45 8    # "Fichier"
-click 98 251  # "Exporter en PDF"
-click 492 251 # "Page courante"
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$HOME/tourne.pdf"
-xdotool key Return
-one_a4_pdf "$HOME/tourne.pdf" 150 5-pdf-page
+export_pdf "$HOME/tourne.pdf" 5-pdf-page
 check_turned "$work/page.png" pdf
+quit_program
+
+# Opened again, the block is made from its saved text: the same two exports.
+open_document "$doc" "tourne"
+shot 6-reopened
+export_picture "$HOME/rouvert.png"
+[ -z "$shots" ] || cp "$HOME/rouvert.png" "$shots/7-reopened-exported.png"
+check_turned "$HOME/rouvert.png" "reopened picture"
+export_pdf "$HOME/rouvert.pdf" 8-reopened-pdf-page
+check_turned "$work/page.png" "reopened PDF"
 quit_program
 echo PASS
