@@ -25,6 +25,44 @@ constexpr double kDocPerPoint = 1000.0 / 0.028;
 
 int FontToDoc(double v) { return int(v * kDocPerFontUnit); }
 
+// Whether outline points through t stay within the work area of the largest
+// sheet (two and a half times 5 metres), as every letter the program makes
+// does. A damaged file's transformation can stretch a letter to the ends of
+// the int range: its flattened outline (and the stroke built along it) then
+// grows with the square root of its size, its dashes with its length.
+bool StaysWithinWorkArea(const CTransformator& t, const std::vector<POINT>& points)
+{
+    constexpr double kLargest = 1250000000.0;
+    for (const double m : {t.m_m11, t.m_m12, t.m_m21, t.m_m22})
+        if (!std::isfinite(m))
+            return false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double x = points[i].x, y = points[i].y;
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+        top = i == 0 ? y : std::min(top, y);
+        bottom = i == 0 ? y : std::max(bottom, y);
+    }
+    // A linear map takes the box's corners to the corners of a
+    // parallelogram holding every mapped point.
+    double lo[2] = {0, 0}, hi[2] = {0, 0};
+    bool first = true;
+    for (const double x : {left, right})
+        for (const double y : {top, bottom}) {
+            const double mapped[2] = {t.m_m11 * x + t.m_m12 * y, t.m_m21 * x + t.m_m22 * y};
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = first ? mapped[k] : std::min(lo[k], mapped[k]);
+                hi[k] = first ? mapped[k] : std::max(hi[k], mapped[k]);
+            }
+            first = false;
+        }
+    for (int k = 0; k < 2; ++k)
+        if (!(lo[k] >= -kLargest && hi[k] <= kLargest && hi[k] - lo[k] <= kLargest))
+            return false;
+    return true;
+}
+
 // The font of `lf` at `height` and `width`, underline and strike-out off.
 LOGFONT CharFont(LOGFONT lf, int height, int width)
 {
@@ -332,7 +370,12 @@ bool CTTChar::TransformNewOutline()
     CChar& g = *m_pGlyph;
     if (g.m_nPoints <= 0 || !(g.m_Transform3 != CTransformator()))
         return false;
-    g.m_Transform3.TransformPoints(g.m_pPoints.data(), g.m_nPoints, FALSE);
+    // The block only turns, slants or scales its letters: a shift read from
+    // a file is damage.
+    const CTransformator t = g.m_Transform3.Linear();
+    if (!StaysWithinWorkArea(t, g.m_pPoints))
+        return false;
+    t.TransformPoints(g.m_pPoints.data(), g.m_nPoints, FALSE);
     g.m_bSurfaceStale = 1;
     FlattenOutline();
     return true;

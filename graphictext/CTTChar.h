@@ -178,7 +178,9 @@ protected:
     // The transformed boxes, size and outline from the references.
     void RebuildGeometry();
     // A new outline through the transformation the character was made
-    // with (its block's); false when that is none or there is no outline.
+    // with (its block's); false when that is none, there is no outline or
+    // it would carry the letter beyond the work area (the letter stays
+    // upright).
     bool TransformNewOutline();
     // Boxes, caret and gradient point from the references, untransformed.
     void ResetToReferences();

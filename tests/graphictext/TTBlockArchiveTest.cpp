@@ -249,6 +249,69 @@ TEST(TTBlockArchive, ATurnedBlocksLettersStayTurnedReadBackAndTyped)
     }
 }
 
+// A text transformation read from a damaged file makes no letter larger
+// than the work area of the largest sheet: a letter it would stretch past
+// that, or an undefined one, stays upright at its size (and costs what an
+// upright letter costs to flatten and stroke); a shift is no part of it. A
+// large scaling the program makes (ten times) still scales the letters.
+TEST(TTBlockArchive, ADamagedTextTransformationLeavesItsLettersUpright)
+{
+    Scope scope;
+    const auto made = [](const CString& text) {
+        auto block = MakeBlock(text, 1, 36.0);
+        CSettings dashed;
+        block->GetSettings(&dashed);
+        dashed.m_lineWidth = 20;
+        dashed.m_dashStyle = 2;
+        block->ApplySettings(dashed, 0, TRUE);
+        return block;
+    };
+    auto upright = made("lo"), turned = made("lo");
+    turned->Transform(COperation(kTransformRotate, 0.5, 0, 0), FALSE, TRUE, FALSE);
+    const double nan = std::nan(""), inf = HUGE_VAL, c = std::cos(0.5), sn = std::sin(0.5);
+    enum Expect { kUpright, kTurned, kTenTimes };
+    const struct {
+        const char* what;
+        double m11, m12, m21, m22;
+        LONG shift;
+        Expect expect;
+    } cases[] = {
+        {"stretched a million times", 1e6, 0, 0, 1e6, 0, kUpright},
+        {"stretched upwards only", 1, 0, 0, 3e7, 0, kUpright},
+        {"slanted past the int range", 1, 1e9, 0, 1, 0, kUpright},
+        {"undefined", nan, 0, 0, 1, 0, kUpright},
+        {"infinite", 1, 0, 0, inf, 0, kUpright},
+        {"turned and shifted", c, -sn, sn, c, -2147483647, kTurned},
+        {"ten times larger", 10, 0, 0, 10, 0, kTenTimes},
+    };
+    for (const auto& k : cases) {
+        auto block = made("lo");
+        CTransformator& text = *block->GetTransformator(FALSE);
+        text.m_m11 = k.m11;
+        text.m_m12 = k.m12;
+        text.m_m21 = k.m21;
+        text.m_m22 = k.m22;
+        text.m_translation = CPoint(k.shift, k.shift);
+        const Bytes bytes = StoreIn(scope.doc, [&](CArchive& ar) { ar << block.get(); });
+        std::unique_ptr<CTTBlock> back(LoadIn<CTTBlock>(scope.doc, bytes));
+        ASSERT_TRUE(back) << k.what;
+        for (int i = 0; i < 2; ++i) {
+            CTTChar& letter = ArcCharAt(*back, i);
+            const CSize plain = OutlineSize(ArcCharAt(*upright, i)), size = OutlineSize(letter);
+            CSize want = plain;
+            if (k.expect == kTenTimes)
+                want = CSize(plain.cx * 10, plain.cy * 10);
+            if (k.expect == kTurned)
+                want = OutlineSize(ArcCharAt(*turned, i));
+            EXPECT_NEAR(size.cx, want.cx, want.cx / 20 + 2000) << k.what << ", letter " << i;
+            EXPECT_NEAR(size.cy, want.cy, want.cy / 20 + 2000) << k.what << ", letter " << i;
+            if (k.expect == kUpright)
+                EXPECT_LE(letter.Glyph().m_nFlatPoints, ArcCharAt(*upright, i).Glyph().m_nFlatPoints)
+                    << k.what << ", letter " << i;
+        }
+    }
+}
+
 TEST(TTBlockArchive, RecolouredCharacterSwitchesToTheFullForm)
 {
     Scope scope;
