@@ -22,27 +22,13 @@ shots=${3:-}
 source "$(dirname "$0")/session.sh"
 doc=$HOME/tourne.qvs
 
-# "Fichier" > "E&xporter image...", "Sauver" (the page at 150 dpi), the name.
-export_picture() {
-  xdotool key alt+f && sleep 0.5
-  xdotool key x
-  wait_window "Enregistrer sous forme d'image"
-  xdotool key Return
-  wait_window "Exportation de fichier"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$1"
-  xdotool key Return
-  for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
-  [ -s "$1" ] || fail "no picture exported to $1"
-  sleep 0.5
-}
 # "Fichier" > "Exporter en PDF" > "Page courante", the name; the page
 # rendered at 150 dpi into $work/page.png (shot $2).
 export_pdf() {
   click 45 8
-  click 98 251
-  click 492 251
-  sleep 1.5
+  click 98 251 # "Exporter en PDF"
+  click 492 251 # "Page courante"
+  wait_window "Enregistrer"
   xdotool key ctrl+a
   xdotool type --delay 20 "$1"
   xdotool key Return
