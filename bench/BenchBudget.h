@@ -7,7 +7,11 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -34,6 +38,31 @@ inline bool Smoke()
 inline benchmark::IterationCount Iterations(benchmark::IterationCount n) { return Smoke() ? 1 : n; }
 // A minimum time in seconds, a token one in a smoke run.
 inline double MinTime(double seconds) { return Smoke() ? 1e-6 : seconds; }
+
+// Keeps the memory a freed heap held mapped for the rest of the process,
+// for the linearity checks. glibc gives the top of the heap back to the
+// system once more than its trim threshold lies free there (64 MB here,
+// after the threshold has followed the largest block freed), and on this
+// machine a page touched again after that costs 23 to 48 us, under 0.1 us
+// for one still mapped: the large side of a pair grew the heap beyond what
+// the small side left and paid that for every page, the small side never.
+// With the heap kept, both sides after the warm-up pair run on pages
+// already touched, and the ratio is the code's. Blocks up to 32 MB (glibc's
+// own upper bound for its moving mmap threshold) come from the heap too.
+inline void KeepFreedHeapMapped()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
+// The process's minor page faults so far (pages touched for the first time
+// since they were mapped).
+inline long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // The median of the samples after the first; 0 when there are fewer than
 // kSteadyRuns of them.

@@ -2,7 +2,8 @@
 // command does (source opened, grid built, cells initialised, texts and
 // numbers written, columns and rows fitted): 2,000 records of ten fields
 // within 2 s, and 4,000 within 2.5 times that, each judged on the median of
-// five pairs (2,000 then 4,000) after a warm-up pair.
+// five pairs (2,000 then 4,000) after a warm-up pair, on a heap kept mapped
+// (bench::KeepFreedHeapMapped).
 #include "bench/BenchBudget.h"
 #include "data/CMergeDataSource.h"
 #include "tables/CTableBD.h"
@@ -62,12 +63,16 @@ double BuildAndFill(const TenFieldCsv& csv)
 // minimum of one side could fall in a quiet moment and the other's not).
 void BM_DatabaseTableBuildAndFill(benchmark::State& state)
 {
+    bench::KeepFreedHeapMapped();
     const TenFieldCsv warm(100), small(2000), large(4000);
     // The first table pays for the fonts and the staging database's start.
     BuildAndFill(warm);
-    bench::Samples smallMs, largeMs, ratios;
+    bench::Samples smallMs, largeMs, ratios, largeFaults;
     for (auto _ : state) {
-        const double a = smallMs.Add(BuildAndFill(small)), b = largeMs.Add(BuildAndFill(large));
+        const double a = smallMs.Add(BuildAndFill(small));
+        const long faults = bench::PageFaults();
+        const double b = largeMs.Add(BuildAndFill(large));
+        largeFaults.Add(double(bench::PageFaults() - faults));
         if (a < 0 || b < 0) {
             state.SkipWithError("the source did not open");
             return;
@@ -77,6 +82,8 @@ void BM_DatabaseTableBuildAndFill(benchmark::State& state)
     state.counters["small_ms"] = smallMs.Shown();
     state.counters["large_ms"] = largeMs.Shown();
     state.counters["ratio"] = ratios.Shown();
+    // Pages the 4,000 records' table touched first (0 once the heap is grown).
+    state.counters["large_faults"] = largeFaults.Shown();
     const std::string figures = " (medians " + std::to_string(largeMs.Median()) + " and " +
                                 std::to_string(smallMs.Median()) + " ms, ratio " + std::to_string(ratios.Median()) + ")";
     if (smallMs.Over(2000))

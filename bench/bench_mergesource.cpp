@@ -6,7 +6,8 @@
 // and one sorted requery: 100,000 records under 1 s, linear again. The
 // linearity is judged on the median ratio of five pairs (10,000 then
 // 100,000, one after the other so that a load weighs on both) after a
-// warm-up pair.
+// warm-up pair, on a heap kept mapped from the first pair on
+// (bench::KeepFreedHeapMapped; it holds for the rest of the program).
 #include "bench/BenchBudget.h"
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
@@ -54,10 +55,14 @@ double WalkOnce(const CsvFolder& csv)
 template <class Run>
 void JudgePairs(benchmark::State& state, Run run, double budgetMs, const char* failure)
 {
+    bench::KeepFreedHeapMapped();
     const CsvFolder small(10000), large(100000);
-    bench::Samples smallMs, largeMs, ratios;
+    bench::Samples smallMs, largeMs, ratios, largeFaults;
     for (auto _ : state) {
-        const double a = smallMs.Add(run(small)), b = largeMs.Add(run(large));
+        const double a = smallMs.Add(run(small));
+        const long faults = bench::PageFaults();
+        const double b = largeMs.Add(run(large));
+        largeFaults.Add(double(bench::PageFaults() - faults));
         if (a <= 0 || b <= 0) {
             state.SkipWithError(failure);
             return;
@@ -66,6 +71,8 @@ void JudgePairs(benchmark::State& state, Run run, double budgetMs, const char* f
     }
     state.counters["ms_100000"] = largeMs.Shown();
     state.counters["ratio"] = ratios.Shown();
+    // Pages the 100,000 records' run touched first (few once the heap is grown).
+    state.counters["faults_100000"] = largeFaults.Shown();
     if (budgetMs > 0 && largeMs.Over(budgetMs))
         state.SkipWithError(("over its budget: 100,000 in " + std::to_string(largeMs.Median()) + " ms").c_str());
     else if (ratios.Over(12))

@@ -84,13 +84,19 @@ void BM_TableSetCellTexts(benchmark::State& state)
         t->SetCellTexts(texts);
         return Milliseconds(clock);
     };
-    bench::Samples ratios;
+    // Both sides on pages already touched once the warm-up pair grew the heap.
+    bench::KeepFreedHeapMapped();
+    bench::Samples ratios, largeFaults;
     for (auto _ : state) {
-        const double small = fill(2000), large = fill(4000);
+        const double small = fill(2000);
+        const long faults = bench::PageFaults();
+        const double large = fill(4000);
+        largeFaults.Add(double(bench::PageFaults() - faults));
         state.counters["large_ms"] = large;
         ratios.Add(large / small);
     }
     state.counters["ratio"] = ratios.Shown();
+    state.counters["large_faults"] = largeFaults.Shown();
     if (ratios.Over(2.5))
         state.SkipWithError("4,000 rows cost more than 2.5 times 2,000");
 }
