@@ -4,7 +4,7 @@
 #include "platform/net/HttpDownload.h"
 #include "platform/net/HttpGet.h"
 
-#include <QHostInfo>
+#include <QSysInfo>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -326,7 +326,7 @@ CString CCDDB::GetUserName()
     return GreetingName(entry && entry->pw_name ? CString(entry->pw_name) : CString());
 }
 
-CString CCDDB::GetHostName() { return GreetingName(CString::FromQString(QHostInfo::localHostName())); }
+CString CCDDB::GetHostName() { return GreetingName(CString::FromQString(QSysInfo::machineHostName())); }
 
 void CCDDB::GetHelloString(CString& hello)
 {

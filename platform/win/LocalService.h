@@ -9,13 +9,13 @@
 // length, the topic and the text, both UTF-8. The listener answers one byte:
 // 1 taken, 0 refused. Messages over kMaxMessage bytes, bad UTF-8, NUL
 // characters and topics the handler does not know are refused and logged.
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 class CLocalService : public QObject {
 public:
@@ -36,10 +36,13 @@ public:
     static QString SocketPath(const QString& name);
 
 private:
+    class Peer;
     void Accept();
-    void Read(QLocalSocket* socket);
+    void Read(Peer* peer);
 
-    QLocalServer* m_server = nullptr;
+    int m_fd = -1;
+    QByteArray m_path;
+    QSocketNotifier* m_notifier = nullptr;
     Handler m_handler;
 };
 
