@@ -5,7 +5,9 @@
 #include "resources/DialogIds.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -41,6 +43,29 @@ const bool registeredWizard = CDialogTemplate::Register(IDD_WIZARD, [](CDialogTe
     t.SetLayout(column);
 });
 
+// Calls back once, in the event loop's next turn after the first paint.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> callback)
+        : QObject(window), m_callback(std::move(callback))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, m_callback);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_callback;
+};
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgWizard, CDialog)
@@ -58,6 +83,8 @@ BOOL CDlgWizard::OnInitDialog()
     CDialog::OnInitDialog();
     // No main window is shown yet: the wizard stands on its own in the task bar.
     m_hWnd->setWindowFlag(Qt::Window, true);
+    if (m_afterFirstPaint)
+        new AfterFirstPaint(m_hWnd, m_afterFirstPaint);
     return TRUE;
 }
 

@@ -6,11 +6,16 @@
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
+#include <functional>
+
 class CDlgWizard : public CDialog {
 public:
     explicit CDlgWizard(CWnd* pParent = nullptr) : CDialog(IDD_WIZARD, pParent) {}
 
     int m_nChoice = 0;
+    // Called once the window's first paint is on the screen, from the
+    // dialog's own loop: work it need not wait for.
+    std::function<void()> m_afterFirstPaint;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

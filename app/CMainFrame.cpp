@@ -160,14 +160,26 @@ int CMainFrame::OnCreate()
     InstallFocusAfterModal(*this);
     // The palette of a true-colour screen needs nothing realised.
     EnableDocking(CBRS_ALIGN_ANY);
-    CreateToolBars();
+    // The menus' icons are the bars' pictures.
+    RegisterToolBarResources();
     LoadAccelTable(MainFrameAccelerators());
     QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, window, [this] { OnChildActivated(); });
     m_nScannerState = 2;
-    // Companions and a second start find the program while its frame exists.
+    if (!m_bBarsLater)
+        CreateBars();
+    return 0;
+}
+
+void CMainFrame::CreateBars()
+{
+    if (m_bBarsMade)
+        return;
+    m_bBarsMade = true;
+    CreateToolBars();
+    // Companions and a second start find the program once its frame can
+    // take their documents.
     if (CTavixApp* app = GetTavixApp())
         app->m_dde.StartService();
-    return 0;
 }
 
 CMenu CMainFrame::CreateMainMenu()

@@ -104,6 +104,10 @@ public:
 
     // --- Bars (CMainFrame_Bars.cpp) ---------------------------------------
     void CreateToolBars();
+    // The bars, the status bar and the local service, once; made by
+    // OnCreate unless m_bBarsLater was set before the frame was loaded.
+    void CreateBars();
+    BOOL m_bBarsLater = FALSE;
     // One context bar or none (null) shown; a bar becomes the current one.
     void ShowContextBar(CNouvelleBar* pBar);
     // The bar of an editing mode (zoom, which has none: the current mode's;
@@ -199,6 +203,7 @@ public:
     CMergeBar m_wndMergeBar;
 
 protected:
+    bool m_bBarsMade = false;
     int OnCreate() override;
     // The screen width that chooses the selection bar's resource.
     virtual int GetScreenWidth() const;

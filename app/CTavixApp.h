@@ -134,7 +134,12 @@ public:
     // The document template: documents, child frames and views.
     void AddDocumentTemplate();
     // The main frame with its menus, hidden; FALSE when it cannot be made.
-    BOOL CreateMainFrame();
+    // With bBarsLater its bars and menu wait for FinishDeferredStart.
+    BOOL CreateMainFrame(BOOL bBarsLater = FALSE);
+    // What the start left for after the wizard's first paint (the view's
+    // cursors, the frame's bars and menu): done once, before anything
+    // needs it.
+    void FinishDeferredStart();
 
     // --- File commands (application file commands; answer FALSE when the
     // user cancelled) --------------------------------------------------------
@@ -317,6 +322,7 @@ protected:
 
     // Message times of the auto-save, in milliseconds.
     bool m_bClockStarted = false;
+    bool m_bStartDeferred = false;
     DWORD m_nPrevMsgTime = 0;
     DWORD m_nAccumulatedTime = 0;
     std::vector<CTavixView*> m_views;

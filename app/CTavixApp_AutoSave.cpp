@@ -164,6 +164,7 @@ int CTavixApp::RestoreRecoveryFiles()
                 allTaken = false;
                 continue;
             }
+            FinishDeferredStart();
             auto* pDoc = dynamic_cast<CTavixDoc*>(OpenDocumentFile(restoring));
             const std::vector<CString>& recent = GetRecentFileList();
             if (!recent.empty() && recent.front() == restoring)

@@ -79,9 +79,10 @@ void CTavixApp::AddDocumentTemplate()
     AddDocTemplate(docTemplate);
 }
 
-BOOL CTavixApp::CreateMainFrame()
+BOOL CTavixApp::CreateMainFrame(BOOL bBarsLater)
 {
     auto* frame = new CMainFrame;
+    frame->m_bBarsLater = bBarsLater;
     if (!frame->LoadFrame(IDR_MAINFRAME)) {
         delete frame;
         return FALSE;
@@ -91,7 +92,10 @@ BOOL CTavixApp::CreateMainFrame()
     m_nCmdShow = SW_SHOWMAXIMIZED;
     frame->m_hWnd->setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon());
-    frame->SetMenu(frame->CreateMainMenu());
+    // The menu bar asks the session bus for a desktop menu (a bus started
+    // when none runs): with the bars, after the wizard's first paint.
+    if (!bBarsLater)
+        frame->SetMenu(frame->CreateMainMenu());
     StartAutoSaveClock(frame->m_hWnd);
     return TRUE;
 }
@@ -141,9 +145,13 @@ BOOL CTavixApp::InitInstance()
     ReadSystemColors();
 
     AddDocumentTemplate();
-    LoadCursors();
+    // Without a command line the wizard comes first: what it does not show
+    // waits for its first paint.
+    m_bStartDeferred = line.kind == CommandLine::Empty;
+    if (!m_bStartDeferred)
+        LoadCursors();
     m_mode = EditMode::Selection;
-    if (!CreateMainFrame())
+    if (!CreateMainFrame(m_bStartDeferred))
         return FALSE;
     m_defaults.Load();
     LoadStyleLibraries();
@@ -170,6 +178,7 @@ BOOL CTavixApp::InitInstance()
     } else {
         RunCommandLine(line, m_lpCmdLine);
     }
+    FinishDeferredStart();
     WINDOWPLACEMENT placement;
     if (m_pMainFrame->ReadWindowPlacement(&placement))
         SetWindowPlacement(m_pMainFrame, &placement);
@@ -222,11 +231,27 @@ int CTavixApp::ExitInstance()
     return result;
 }
 
+void CTavixApp::FinishDeferredStart()
+{
+    if (!m_bStartDeferred)
+        return;
+    m_bStartDeferred = false;
+    LoadCursors();
+    if (m_pMainFrame) {
+        m_pMainFrame->CreateBars();
+        m_pMainFrame->SetMenu(m_pMainFrame->CreateMainMenu());
+    }
+}
+
 BOOL CTavixApp::RunWizard()
 {
     for (;;) {
         CDlgWizard wizard;
-        if (wizard.DoModal() != IDOK)
+        if (m_bStartDeferred)
+            wizard.m_afterFirstPaint = [this] { FinishDeferredStart(); };
+        const INT_PTR result = wizard.DoModal();
+        FinishDeferredStart();
+        if (result != IDOK)
             return FALSE;
         switch (wizard.m_nChoice) {
         case 0:
