@@ -136,9 +136,9 @@ public:
     // The main frame with its menus, hidden; FALSE when it cannot be made.
     // With bBarsLater its bars and menu wait for FinishDeferredStart.
     BOOL CreateMainFrame(BOOL bBarsLater = FALSE);
-    // What the start left for after the wizard's first paint (the view's
-    // cursors, the frame's bars and menu): done once, before anything
-    // needs it.
+    // What the start left for after the wizard's first paint (the label
+    // grids, the view's cursors, the frame's bars and menu): done once,
+    // before anything needs it.
     void FinishDeferredStart();
 
     // --- File commands (application file commands; answer FALSE when the

@@ -138,16 +138,17 @@ BOOL CTavixApp::InitInstance()
     m_version.Load();
     m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
     OpenPaperCatalogue();
-    ReadLabelGrids();
+    // Without a command line the wizard comes first: what it does not show
+    // waits for its first paint (FinishDeferredStart).
+    m_bStartDeferred = line.kind == CommandLine::Empty;
+    if (!m_bStartDeferred)
+        ReadLabelGrids();
     EnumerateFonts();
     CopyMissingStyleLibraries();
     LoadStdProfileSettings(6);
     ReadSystemColors();
 
     AddDocumentTemplate();
-    // Without a command line the wizard comes first: what it does not show
-    // waits for its first paint.
-    m_bStartDeferred = line.kind == CommandLine::Empty;
     if (!m_bStartDeferred)
         LoadCursors();
     m_mode = EditMode::Selection;
@@ -236,6 +237,7 @@ void CTavixApp::FinishDeferredStart()
     if (!m_bStartDeferred)
         return;
     m_bStartDeferred = false;
+    ReadLabelGrids();
     LoadCursors();
     if (m_pMainFrame) {
         m_pMainFrame->CreateBars();

@@ -13,6 +13,7 @@
 #include "tests/common/TestUtil.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
 #include <QTest>
@@ -403,6 +404,70 @@ TEST_F(Startup, RemovingACommandTakesTheItemOrItsDropDown)
 }
 
 #include "StartupTest.moc"
+
+// What a dialog's main frame holds when the dialog is first shown.
+class AtFirstShow : public QObject {
+public:
+    explicit AtFirstShow(CTavixApp& app) : m_app(app) { qApp->installEventFilter(this); }
+    ~AtFirstShow() override { qApp->removeEventFilter(this); }
+    bool shown = false, frame = false, bars = false, grids = false, cursors = false, serving = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!shown && event->type() == QEvent::Show && qobject_cast<QDialog*>(watched)) {
+            shown = true;
+            CMainFrame* f = m_app.m_pMainFrame;
+            frame = f != nullptr;
+            bars = f && f->m_wndToolBar.m_hWnd;
+            grids = m_app.m_gridItems.GetSize() > 0;
+            cursors = m_app.m_hCursors[0] != nullptr;
+            serving = m_app.m_dde.IsServing();
+        }
+        return false;
+    }
+
+private:
+    CTavixApp& m_app;
+};
+
+// Without a command line the wizard shows while the frame still lacks its
+// bars, label grids, cursors and service; all are made while it is up,
+// and are there for the command it runs.
+TEST(StartupOrder, TheWizardShowsFirstAndItsCommandFindsTheFrameWhole)
+{
+    pavo_test::ScratchDir dir;
+    pavo_test::ScopedXdgHome xdg{dir.path(), dir.file("Documents"), dir.file("Images")};
+    CTavixApp app;
+    app.m_lpCmdLine = "";
+    AtFirstShow first(app);
+    bool madeWhileUp = false;
+    WhenModal([&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!app.m_pMainFrame->m_wndToolBar.m_hWnd && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        madeWhileUp = app.m_pMainFrame->m_wndToolBar.m_hWnd && QApplication::activeModalWidget() &&
+                      app.m_dde.IsServing() && app.m_gridItems.GetSize() > 0;
+        ClickModal(2639); // "Créer un nouveau document"
+    });
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(first.shown);
+    EXPECT_TRUE(first.frame);
+    EXPECT_FALSE(first.bars);
+    EXPECT_FALSE(first.grids);
+    EXPECT_FALSE(first.cursors);
+    EXPECT_FALSE(first.serving);
+    EXPECT_TRUE(madeWhileUp);
+    POSITION pos = app.GetFirstDocTemplatePosition();
+    EXPECT_EQ(app.GetNextDocTemplate(pos)->GetDocumentCount(), 1);
+    EXPECT_TRUE(app.m_pMainFrame->IsWindowVisible());
+    for (int i = 0; i < CTavixApp::kCursorCount; ++i)
+        EXPECT_NE(app.m_hCursors[size_t(i)], nullptr) << i;
+    EXPECT_NE(app.m_pMainFrame->GetMenu().GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND), UINT(-1));
+    app.CloseAllDocuments(TRUE);
+    app.ExitInstance();
+}
 
 TEST(StartupOrder, MainFrameWithItsMenusAndCursorsAfterTheCommandLine)
 {
