@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -56,8 +57,9 @@ int WhileServing(const std::function<int()>& client)
     return result;
 }
 
-// A raw message of any bytes; the listener's answer byte, or -1.
-int SendRaw(const QString& socketPath, const QByteArray& bytes)
+// A raw message of any bytes, whole or a few bytes at a time with pauses
+// between (piece); the listener's answer byte, or -1.
+int SendRaw(const QString& socketPath, const QByteArray& bytes, qsizetype piece = 0)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
@@ -67,10 +69,17 @@ int SendRaw(const QString& socketPath, const QByteArray& bytes)
     int answer = -1;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         for (qsizetype sent = 0; sent < bytes.size();) {
-            const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-            if (n <= 0)
+            const qsizetype end = piece > 0 ? std::min(bytes.size(), sent + piece) : bytes.size();
+            for (; sent < end;) {
+                const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(end - sent), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+            if (sent < end)
                 break;
-            sent += n;
+            if (piece > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         char c = 0;
         if (::recv(fd, &c, 1, 0) == 1)
@@ -201,6 +210,34 @@ TEST_F(LocalService, WhatIsRefusedChangesNothing)
     EXPECT_EQ(Documents(), 0);
     EXPECT_TRUE(m_app.inserted.empty());
     EXPECT_EQ(Send("NewRef", ""), 1); // still serving
+}
+
+// The socket a crashed program left is taken over, and a message that
+// comes in pieces, its length split too, is read whole.
+TEST_F(LocalService, ALeftSocketIsReplacedAndAMessageInPiecesIsTaken)
+{
+    const QString path = CLocalService::SocketPath("Essai");
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(left); // its file stays, nobody listening
+    ASSERT_TRUE(QFile::exists(path));
+
+    CLocalService service;
+    std::vector<QString> got;
+    ASSERT_TRUE(service.Listen("Essai", [&](const QString& topic, const QString& text) {
+        got.push_back(topic + u':' + text);
+        return true;
+    }));
+    const QByteArray message = EncodeLocalMessage("NewPhoto", QStringLiteral("été.jpg"));
+    for (int piece : {1, 3, 7})
+        EXPECT_EQ(WhileServing([&] { return SendRaw(path, message, piece); }), 1) << piece;
+    EXPECT_EQ(got, std::vector<QString>(3, QStringLiteral("NewPhoto:été.jpg")));
+    service.Close();
+    EXPECT_FALSE(QFile::exists(path)); // withdrawn
 }
 
 TEST_F(LocalService, AProgramOfAnotherUserIsRefused)
