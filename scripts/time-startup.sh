@@ -8,9 +8,9 @@
 # Prints both medians, the ratio and the load; fails when the ratio of the
 # medians is over the budget (2 by default), or when ours has mapped, at its
 # first window, a library it opens only at first use (platform/win/
-# LateLibrary.h) or an image plug-in. With PAVO_BENCH_SMOKE=1 each runs
-# twice and no ratio is judged: only that both show a window and the
-# libraries.
+# LateLibrary.h), Qt's network library or an image plug-in. With
+# PAVO_BENCH_SMOKE=1 each runs twice and no ratio is judged: only that both
+# show a window and the libraries.
 # FIRST_MAP_LIBS=FILE writes the shared objects ours has mapped at its first
 # window (last run) to FILE, and the floor's to FILE.floor.
 #
@@ -69,8 +69,10 @@ floor_median=$(median "${floor[@]}")
 ratio=$(awk -v a="$ours_median" -v b="$floor_median" 'BEGIN { printf "%.2f", a / b }')
 ours_libs=$(sort -u "$work/ours.libs" | wc -l)
 floor_libs=$(sort -u "$work/floor.libs" | wc -l)
-# Opened at first use, never by the first window.
-late=$(sort -u "$work/ours.libs" | grep -E '/(libsane|libcurl|libGraphicsMagick|libtiff|libzip|libsecret-1|libcdio|libfreexl|libmdb|libhunspell|libtag|libid3|pavo_magick|pavo_audiotags)[.-]|/imageformats/' || true)
+# Opened at first use, never by the first window; Qt's network library and
+# the Kerberos libraries it brings are not used at all (the local service
+# has plain sockets).
+late=$(sort -u "$work/ours.libs" | grep -E '/(libsane|libcurl|libGraphicsMagick|libtiff|libzip|libsecret-1|libcdio|libfreexl|libmdb|libhunspell|libtag|libid3|pavo_magick|pavo_audiotags|libQt6Network|libgssapi_krb5)[.-]|/imageformats/' || true)
 if [ -n "${FIRST_MAP_LIBS:-}" ]; then
   sort -u "$work/ours.libs" >"$FIRST_MAP_LIBS"
   sort -u "$work/floor.libs" >"$FIRST_MAP_LIBS.floor"
@@ -81,7 +83,7 @@ echo "  floor: ${floor[*]}"
 echo "  shared objects mapped at the first window: ours ${ours_libs}, floor ${floor_libs}"
 echo "  load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 if [ -n "$late" ]; then
-  echo "FAIL: mapped at the first window, though opened at first use:" >&2
+  echo "FAIL: mapped at the first window, though opened at first use or never:" >&2
   echo "$late" >&2
   exit 1
 fi
