@@ -6,13 +6,14 @@
 # sanitizer tests and the ordinary build then run at once, and the ordinary
 # tests last. Each step prints its time ("phase: NAME: N s"); the run ends with its
 # total and its five slowest tests.
-#   PAVO_GUI_LANES  window-system tests run at once (default: the core count)
+#   PAVO_GUI_LANES  window-system tests run at once (default: 1.5 a core; each
+#                   waits on its program most of the time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase.sh
 dir="${PAVO_BUILD_DIR:-build}"
 cores=$(nproc)
-lanes="${PAVO_GUI_LANES:-$cores}"
+lanes="${PAVO_GUI_LANES:-$(( cores + cores / 2 ))}"
 records=$(mktemp -d)
 runs=0
 run_start=$SECONDS
