@@ -241,6 +241,17 @@ export_picture() {
   [ -s "$1" ] || fail "no picture exported to $1"
   sleep 0.5
 }
+# "Fichier" > "Exporter en PDF" > "Page courante", the file named in the
+# save box.
+export_page_pdf() {
+  click 45 8
+  click 98 251 # "Exporter en PDF"
+  click 492 251 # "Page courante"
+  wait_window "Enregistrer"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
 # A text frame in the middle of the page, zoomed in twice, holding the
 # given text: a letter typed on the page is answered "Oui" (a frame holding
 # it), then replaced.

@@ -22,16 +22,7 @@ printf 'Nom,Ville\r\n' >"$work/list.csv"
 for i in $(seq 1 30); do printf 'Nom%s,Ville%s\r\n' "$i" "$i" >>"$work/list.csv"; done
 
 merge_menu() { click 537 8; }
-# "Fichier" > "Exporter en PDF" > "Page courante", the file named in the save box.
-export_current_page() {
-  click 45 8
-  click 98 251 # "Exporter en PDF"
-  click 492 251 # "Page courante"
-  wait_window "Enregistrer"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$1"
-  xdotool key Return && sleep 1
-}
+export_current_page() { export_page_pdf "$1" && sleep 1; }
 wait_pdf() {
   for _ in $(seq 1 100); do [ -s "$1" ] && break; sleep 0.1; done
   [ -s "$1" ] || fail "no PDF written"

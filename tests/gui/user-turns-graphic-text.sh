@@ -25,13 +25,7 @@ doc=$HOME/tourne.qvs
 # "Fichier" > "Exporter en PDF" > "Page courante", the name; the page
 # rendered at 150 dpi into $work/page.png (shot $2).
 export_pdf() {
-  click 45 8
-  click 98 251 # "Exporter en PDF"
-  click 492 251 # "Page courante"
-  wait_window "Enregistrer"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$1"
-  xdotool key Return
+  export_page_pdf "$1"
   one_a4_pdf "$1" 150 "$2"
 }
 # The dark pixels of a picture, black on white, cut to their box.
