@@ -64,6 +64,20 @@ inline long PageFaults()
     return usage.ru_minflt;
 }
 
+// Set when a benchmark's result is wrong (a file not written, a page
+// missing): unlike a budget, that fails the program in a smoke run too.
+inline bool& WrongOutput()
+{
+    static bool wrong = false;
+    return wrong;
+}
+
+inline void FailOutput(benchmark::State& state, const char* message)
+{
+    WrongOutput() = true;
+    state.SkipWithError(message);
+}
+
 // The median of the samples after the first; 0 when there are fewer than
 // kSteadyRuns of them.
 inline double SteadyMedian(std::vector<double> samples)

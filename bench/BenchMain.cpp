@@ -182,9 +182,10 @@ int main(int argc, char** argv)
     if (display.Failed()) {
         std::fputs("A benchmark's check failed (see its error above).\n", stderr);
         // A smoke run times one iteration on a busy machine: its timing
-        // checks are shown there, and judged in real runs only.
+        // checks are shown there, and judged in real runs only; a wrong
+        // result fails it.
         const char* smoke = std::getenv("PAVO_BENCH_SMOKE");
-        if (!smoke || std::strcmp(smoke, "1") != 0)
+        if (!smoke || std::strcmp(smoke, "1") != 0 || bench::WrongOutput())
             return 1;
     }
     return 0;

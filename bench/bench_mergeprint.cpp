@@ -1,13 +1,14 @@
 // Merge printing, the project's goal: the golden label document (an A4
 // sheet of 3 x 7 labels, one text frame of five merge fields on three lines)
 // merged with generated address records of a CSV file and printed to PDF
-// through the whole print pipeline: 10,000 and 100,000 records within twice
-// the time of a bare PDF writer drawing the same labels in this process
-// (BM_FloorPdfWriter, BM_MergePrintToPdf), 10,000 within 12 times the time
-// of 1,000, under 300 MB peak memory, 100,000 under 150 MB. Beside it
-// its stages on a sheet whose label holds a rectangle and an object of five
-// merge fields: the page alone, the view's print loop, and the merge into a
-// new document (under 3 s for 10,000, linear to 20,000).
+// through the whole print pipeline, against a bare PDF writer drawing the
+// same labels (BM_FloorPdfWriter): at 10,000 and 100,000 records within
+// 1.3 times its time (the median ratio of runs made in pairs, one of each,
+// so that a load weighs on both) and within 1.5 times its peak memory (each
+// measured in a process of its own); 10,000 within 12 times the time of
+// 1,000. Beside it its stages on a sheet whose label holds a rectangle and
+// an object of five merge fields: the page alone, the view's print loop,
+// and the merge into a new document (under 3 s for 10,000, linear to 20,000).
 #include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
@@ -20,20 +21,33 @@
 #include "platform/win/CPrintInfo.h"
 #include "view/CTavixView.h"
 #include "tests/view/MergePrintJob.h"
+#include "bench/FloorLabels.h"
 #include "view/print/CPrintCommands.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -173,14 +187,62 @@ double PeakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
-} // namespace
+// Set in a process this program starts to measure one benchmark's peak
+// memory alone: the benchmark runs once, starts no process itself and
+// writes its peak to the file this names.
+const char* AloneReport()
+{
+    const char* v = std::getenv("PAVO_MERGEPRINT_ALONE");
+    return v && *v ? v : nullptr;
+}
 
-// The floor: a bare QPdfWriter and QPainter drawing the same three lines
-// of the same records into 3 x 7 labels a page at 600 dpi, with no merge
-// logic, in this process so that the merge's ratio to it is measured under
-// the same load and allocator. The median of its runs after a warm-up is
-// kept by record count for BM_MergePrintToPdf.
-static std::map<int, double> g_floorMs;
+bool MeasuringAlone() { return AloneReport() != nullptr; }
+
+void ReportPeakAlone()
+{
+    if (const char* path = AloneReport()) {
+        QFile out(QString::fromLocal8Bit(path));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(QByteArray::number(merge_print::HighWaterMegabytes()));
+    }
+}
+
+// The peak memory in MB of this program run again for the one benchmark
+// whose name begins with `name`, in a process of its own, so that neither
+// side's peak holds the other's; 0 when it could not run or failed.
+double PeakAloneMegabytes(const std::string& name)
+{
+    QTemporaryDir dir;
+    const std::string report = dir.filePath("peak").toStdString();
+    std::string filter = "--benchmark_filter=^" + name;
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, filter.data(), nullptr};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "PAVO_MERGEPRINT_ALONE=", 22) != 0)
+            env.emplace_back(*e);
+    env.emplace_back("PAVO_MERGEPRINT_ALONE=" + report);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return 0;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    QFile in(QString::fromStdString(report));
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toDouble() : 0;
+}
+
+} // namespace
 
 // A smoke run prints at most 1,000 records.
 static int Records(const benchmark::State& state)
@@ -188,41 +250,50 @@ static int Records(const benchmark::State& state)
     return bench::Smoke() ? std::min(int(state.range(0)), 1000) : int(state.range(0));
 }
 
-static void BM_FloorPdfWriter(benchmark::State& state)
-{
-    const int records = Records(state);
-    QStringList lines;
-    for (int i = 0; i < records; ++i) {
-        const merge_print::Address a = merge_print::AddressOf(i);
-        lines << a.prenom + ' ' + a.nom << a.adresse << a.cp + ' ' + a.ville;
-    }
-    QTemporaryDir dir;
-    bench::Samples samples;
-    for (auto _ : state) {
+// Iterations of a trial: one when measuring a peak alone.
+static benchmark::IterationCount Runs(benchmark::IterationCount n) { return MeasuringAlone() ? 1 : bench::Iterations(n); }
+
+// The floor (bench/FloorLabels.h), timed in this process so that the
+// merge's ratio to it is measured under the same load.
+class FloorJob {
+public:
+    explicit FloorJob(int records) : m_labels(records) {}
+    // Milliseconds of the print.
+    double Print()
+    {
         QElapsedTimer clock;
         clock.start();
-        QPdfWriter writer(dir.filePath("plancher.pdf"));
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(600);
-        QPainter painter(&writer);
-        painter.setFont(QFont("Liberation Sans", 10));
-        const double mm = 600 / 25.4, line = painter.fontMetrics().lineSpacing();
-        for (int i = 0; i < records; ++i) {
-            const int cell = i % 21;
-            if (cell == 0 && i > 0)
-                writer.newPage();
-            const QPointF at((cell % 3) * 70 * mm + 6 * mm, (cell / 3) * 42.3 * mm + 15 * mm);
-            for (int l = 0; l < 3; ++l)
-                painter.drawText(at + QPointF(0, l * line), lines[3 * i + l]);
-        }
-        painter.end();
-        samples.Add(double(clock.nsecsElapsed()) / 1e6);
+        m_labels.Print(m_dir.filePath("plancher.pdf"));
+        return double(clock.nsecsElapsed()) / 1e6;
     }
-    g_floorMs[records] = samples.Judged() ? samples.Median() : 0;
+
+private:
+    merge_print::FloorLabels m_labels;
+    QTemporaryDir m_dir;
+};
+
+// The floor program's peak memory in MB printing `records` labels
+// (floor_mergeprint, built beside this program); 0 when it fails.
+static double FloorPeakMegabytes(int records)
+{
+    QTemporaryDir dir;
+    QProcess floor;
+    floor.start(QCoreApplication::applicationDirPath() + "/floor_mergeprint",
+                {QString::number(records), dir.filePath("plancher.pdf")});
+    if (!floor.waitForFinished(600000) || floor.exitStatus() != QProcess::NormalExit || floor.exitCode() != 0)
+        return 0;
+    return floor.readAllStandardOutput().trimmed().toDouble();
+}
+
+static void BM_FloorPdfWriter(benchmark::State& state)
+{
+    FloorJob floor(Records(state));
+    bench::Samples samples;
+    for (auto _ : state)
+        samples.Add(floor.Print());
     state.counters["median_ms"] = samples.Shown();
 }
-BENCHMARK(BM_FloorPdfWriter)->Arg(10000)->Arg(100000)->Iterations(bench::Iterations(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPdfWriter)->Arg(10000)->Arg(100000)->Iterations(Runs(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);
 
 // A failure that says its figures (the reporters drop a failed run's
 // counters).
@@ -233,13 +304,15 @@ static void Fail(benchmark::State& state, const std::string& message)
     state.SkipWithError(kept.c_str());
 }
 
-// The whole pipeline for state.range(0) records; the time of 1,000 is kept
-// for the linearity check of 10,000.
+// The whole pipeline for state.range(0) records, each run beside one of the
+// floor's (from 10,000 records); the time of 1,000 is kept for the
+// linearity check of 10,000.
 static double g_thousandMs = 0;
 
 static void BM_MergePrintToPdf(benchmark::State& state)
 {
     const int records = Records(state);
+    const bool paired = state.range(0) >= 10000 && !MeasuringAlone();
     QTemporaryDir dir;
     const QString csv = dir.filePath("adresses.csv"), pdf = dir.filePath("fusion.pdf");
     CFakePrinter noPrinter;
@@ -251,39 +324,56 @@ static void BM_MergePrintToPdf(benchmark::State& state)
         state.SkipWithError("no golden document or data file");
         return;
     }
+    std::unique_ptr<FloorJob> floor;
+    if (paired)
+        floor = std::make_unique<FloorJob>(records);
     bool printed = true;
-    bench::Samples samples;
+    bench::Samples samples, floorSamples, ratios;
     for (auto _ : state) {
+        const double floorMs = floor ? floorSamples.Add(floor->Print()) : 0;
         QElapsedTimer clock;
         clock.start();
         printed = merge_print::PrintMerged(app, *doc, csv, pdf) && printed;
-        samples.Add(double(clock.nsecsElapsed()) / 1e6);
+        const double ms = samples.Add(double(clock.nsecsElapsed()) / 1e6);
+        if (floorMs > 0)
+            ratios.Add(ms / floorMs);
     }
     const double ms = samples.Shown();
     const int pages = merge_print::PdfPageCount(pdf);
     state.counters["pages"] = pages;
     state.counters["records_per_s"] = ms > 0 ? records * 1000.0 / ms : 0;
-    state.counters["peak_mb"] = PeakMegabytes();
-    const double floorMs = g_floorMs.count(records) ? g_floorMs[records] : 0;
-    if (floorMs > 0)
-        state.counters["floor_ratio"] = ms / floorMs;
     if (records == 1000)
         g_thousandMs = samples.Judged() ? ms : 0;
+    ReportPeakAlone();
     if (!printed)
-        state.SkipWithError("the merge print fails");
+        bench::FailOutput(state, "the merge print fails");
     else if (pages != (records + 20) / 21)
-        state.SkipWithError("not one sheet per 21 records");
-    else if (records >= 10000 && samples.Judged() && PeakMegabytes() > 300)
-        state.SkipWithError("over its memory budget");
+        bench::FailOutput(state, "not one sheet per 21 records");
+    if (!printed || pages != (records + 20) / 21 || !paired)
+        return;
+    state.counters["floor_ms"] = floorSamples.Shown();
+    state.counters["floor_ratio"] = ratios.Shown();
+    // Each side's peak in a process of its own.
+    const std::string n = std::to_string(state.range(0));
+    const double peak = PeakAloneMegabytes("BM_MergePrintToPdf/" + n + "/");
+    const double floorPeak = FloorPeakMegabytes(records);
+    state.counters["peak_mb"] = peak;
+    state.counters["floor_peak_mb"] = floorPeak;
+    state.counters["peak_ratio"] = floorPeak > 0 ? peak / floorPeak : 0;
+    if (peak <= 0 || floorPeak <= 0)
+        bench::FailOutput(state, "a peak measured alone did not run");
     else if (records == 10000 && g_thousandMs > 0 && samples.Over(12 * g_thousandMs))
-        state.SkipWithError("not linear in the records");
-    else if (records >= 100000 && samples.Judged() && PeakMegabytes() > 150)
-        Fail(state, "over its memory budget of 150 MB: " + std::to_string(PeakMegabytes()) + " MB");
-    else if (floorMs > 0 && samples.Over(2 * floorMs))
-        Fail(state, "more than twice the bare PDF writer's time: " + std::to_string(ms) + " ms against " +
-                        std::to_string(floorMs) + " ms");
+        Fail(state, "not linear in the records: " + std::to_string(ms) + " ms against " +
+                        std::to_string(g_thousandMs) + " ms for 1,000");
+    else if (ratios.Over(1.3))
+        Fail(state, "over 1.3 times the bare PDF writer's time: " + std::to_string(ratios.Median()) +
+                        " times (" + std::to_string(ms) + " ms against " + std::to_string(floorSamples.Shown()) +
+                        " ms)");
+    else if (!bench::Smoke() && peak > 1.5 * floorPeak)
+        Fail(state, "over 1.5 times the bare PDF writer's peak memory: " + std::to_string(peak) + " MB against " +
+                        std::to_string(floorPeak) + " MB");
 }
-BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(bench::Iterations(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(Runs(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);
 
 // A merge's budget: SMALL then LARGE records, each the median of `runs`
 // after a warm-up; 10,000 (one of them) within budgetMs, LARGE within

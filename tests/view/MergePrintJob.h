@@ -14,6 +14,7 @@
 #include "view/print/CPrintCommands.h"
 
 #include "tests/common/RunTool.h"
+#include "tests/view/MergeAddresses.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,21 +27,6 @@
 #include <vector>
 
 namespace merge_print {
-
-struct Address {
-    QString nom, prenom, adresse, cp, ville;
-};
-
-// Record i (from 0): accented, its surname unique ("Dupré00001" ...).
-inline Address AddressOf(int i)
-{
-    static const char* const firstNames[] = {"Léa", "Hugo", "Chloé", "Jérôme", "Inès", "Gaël", "Zoé", "Noël"};
-    static const char* const towns[][2] = {
-        {"69001", "Lyon"}, {"25000", "Besançon"}, {"45000", "Orléans"}, {"44000", "Nantes"}, {"06000", "Nice"}};
-    const auto& town = towns[i % 5];
-    return {QString::fromUtf8("Dupré%1").arg(i + 1, 5, 10, QChar('0')), QString::fromUtf8(firstNames[i % 8]),
-            QString::fromUtf8("%1 rue des Érables").arg(i % 300 + 1), town[0], QString::fromUtf8(town[1])};
-}
 
 // n records under the header "Nom;Prenom;Adresse;CP;Ville", in Latin-1 as
 // the golden "adresses.csv".
