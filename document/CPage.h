@@ -161,7 +161,9 @@ public:
     void SelectAllForRepeat();
     void EmptySelection();
     // A temporary copy of the page for one printed sheet; the caller owns it.
-    CPage* MakePrintCopy(BOOL bSelectionOnly);
+    // Without objects (withObjects false) for a sheet its label run fills
+    // afresh.
+    CPage* MakePrintCopy(BOOL bSelectionOnly, bool withObjects = true);
     // On a print copy: the source page's first label repeated over the
     // sheet, without merge records.
     void FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int columns, int rows,

@@ -246,11 +246,11 @@ void CPage::RepeatOnParts(CDraw* pObject, int skip, int count, int order, int ga
     }
 }
 
-CPage* CPage::MakePrintCopy(BOOL bSelectionOnly)
+CPage* CPage::MakePrintCopy(BOOL bSelectionOnly, bool withObjects)
 {
     auto* pCopy = new CPage;
     CopyTo(pCopy);
-    for (POSITION pos = m_records.GetTailPosition(); pos;) {
+    for (POSITION pos = withObjects ? m_records.GetTailPosition() : nullptr; pos;) {
         const ChildRecord& r = m_records.GetPrev(pos);
         CDraw* pObject = r.pChild;
         if (!pObject || (bSelectionOnly && !m_selectionGroup.Contains(pObject)))
@@ -453,7 +453,9 @@ BOOL CPage::PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo
             }
         }
         pCopy.reset();
-        pCopy.reset(MakePrintCopy(pInfo && pInfo->m_bSelectionOnly));
+        // A label run fills its sheet afresh: the page's objects would be
+        // copied only to be deleted.
+        pCopy.reset(MakePrintCopy(pInfo && pInfo->m_bSelectionOnly, !run));
 
         if (run) {
             std::vector<CDraw*> kept;

@@ -71,6 +71,7 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
 
     QTransform toDevice;
     toDevice.translate(x, y);
+    const bool turned = font->LogFont().lfEscapement != 0;
     toDevice.rotate(-font->LogFont().lfEscapement / 10.0);
     const bool opaqueCell = m_state.bkMode == OPAQUE;
     const QColor textColour(QRgbFromColorRef(m_state.textColor)), bkColour(QRgbFromColorRef(m_state.bkColor));
@@ -83,14 +84,22 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
                               Qt::IntersectClip);
             if (text.isEmpty())
                 return;
+            // Upright text in an unscaled face on an untransformed painter is
+            // placed in device units: a transformation set and reset around
+            // each run costs the PDF device a saved and restored state, and
+            // its pen and brush written again.
+            const bool placed = !turned && font->XScale() == 1.0 && p.worldTransform().type() == QTransform::TxNone;
+            const QPoint origin = placed ? QPoint(x, y) : QPoint(0, 0);
             // The drawing transformation, set by PaintWith, maps the text too.
-            p.setTransform(toDevice * p.worldTransform());
+            if (!placed)
+                p.setTransform(toDevice * p.worldTransform());
             if (opaqueCell)
-                p.fillRect(QRect(startX, baseline - tm.tmAscent, total, tm.tmHeight), bkColour);
+                p.fillRect(QRect(startX, baseline - tm.tmAscent, total, tm.tmHeight).translated(origin), bkColour);
             const double s = font->Scale();
             auto bar = [&](int position, int thickness) {
                 const int h = std::max(1, int(std::lround(thickness * s)));
-                p.fillRect(QRect(startX, baseline - int(std::lround(position * s)), total, h), textColour);
+                p.fillRect(QRect(startX, baseline - int(std::lround(position * s)), total, h).translated(origin),
+                           textColour);
             };
             if (font->LogFont().lfUnderline)
                 bar(font->Face().UnderlinePosition() + font->Face().UnderlineThickness() / 2,
@@ -104,14 +113,15 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
             double pen = startX;
             for (qsizetype i = 0; i < text.size(); ++i) {
                 glyphs.append(font->Glyph(text[i].unicode()));
-                positions.append(QPointF(pen / font->XScale(), baseline));
+                positions.append(QPointF(pen / font->XScale() + origin.x(), baseline + origin.y()));
                 pen += advances[size_t(i)];
             }
             QGlyphRun run;
             run.setRawFont(font->Raw());
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
-            p.scale(font->XScale(), 1.0);
+            if (!placed)
+                p.scale(font->XScale(), 1.0);
             // Glyphs are filled with the pen: a figure may have left a null,
             // dashed or patterned pen of the same colour, which draws no text
             // (or other text). An equal pen is not set again, since that
@@ -120,7 +130,8 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
             if (p.pen() != textPen)
                 p.setPen(textPen);
             p.drawGlyphRun(QPointF(0, 0), run);
-            p.resetTransform();
+            if (!placed)
+                p.resetTransform();
         },
         R2_COPYPEN);
     return total;

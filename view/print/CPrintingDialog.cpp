@@ -4,6 +4,7 @@
 #include "platform/win/CWinApp.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -72,7 +73,13 @@ BOOL CPrintingDialog::UserAborted() { return g_userAbort; }
 
 BOOL PrintingAbortProc(CDC*, int)
 {
-    if (!g_userAbort)
+    // Events are seen every 20 ms at most: a sheet of labels takes a
+    // fraction of that, and the window system's round trip each sheet took
+    // more than the sheet. A cancel is seen within 20 ms.
+    static QElapsedTimer lastLook;
+    if (!g_userAbort && (!lastLook.isValid() || lastLook.elapsed() >= 20)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        lastLook.start();
+    }
     return !g_userAbort;
 }
