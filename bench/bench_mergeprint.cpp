@@ -360,19 +360,27 @@ static void BM_MergePrintToPdf(benchmark::State& state)
     state.counters["peak_mb"] = peak;
     state.counters["floor_peak_mb"] = floorPeak;
     state.counters["peak_ratio"] = floorPeak > 0 ? peak / floorPeak : 0;
-    if (peak <= 0 || floorPeak <= 0)
+    if (peak <= 0 || floorPeak <= 0) {
         bench::FailOutput(state, "a peak measured alone did not run");
-    else if (records == 10000 && g_thousandMs > 0 && samples.Over(12 * g_thousandMs))
-        Fail(state, "not linear in the records: " + std::to_string(ms) + " ms against " +
-                        std::to_string(g_thousandMs) + " ms for 1,000");
-    else if (ratios.Over(1.3))
-        Fail(state, "over 1.3 times the bare PDF writer's time: " + std::to_string(ratios.Median()) +
-                        " times (" + std::to_string(ms) + " ms against " + std::to_string(floorSamples.Shown()) +
-                        " ms)");
-    else if (!bench::Smoke() && peak > 1.5 * floorPeak)
-        Fail(state, "over 1.5 times the bare PDF writer's peak memory: " + std::to_string(peak) + " MB against " +
-                        std::to_string(floorPeak) + " MB");
+        return;
+    }
+    // Every check that fails, with both sides' figures (the reporters drop
+    // a failed run's counters).
+    const std::string figures = " (time " + std::to_string(ratios.Shown()) + " times the floor's, " +
+                                std::to_string(ms) + " ms against " + std::to_string(floorSamples.Shown()) +
+                                " ms; peak " + std::to_string(peak / floorPeak) + " times, " + std::to_string(peak) +
+                                " MB against " + std::to_string(floorPeak) + " MB)";
+    std::string failed;
+    if (records == 10000 && g_thousandMs > 0 && samples.Over(12 * g_thousandMs))
+        failed += "not linear in the records (1,000 in " + std::to_string(g_thousandMs) + " ms); ";
+    if (ratios.Over(1.3))
+        failed += "over 1.3 times the bare PDF writer's time; ";
+    if (samples.Judged() && peak > 1.5 * floorPeak)
+        failed += "over 1.5 times the bare PDF writer's peak memory; ";
+    if (!failed.empty())
+        Fail(state, failed + figures);
 }
+
 BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(Runs(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);
 
 // A merge's budget: SMALL then LARGE records, each the median of `runs`

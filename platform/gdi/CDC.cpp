@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <map>
 
+#include <malloc.h>
+
 namespace {
 
 int ScreenDpi()
@@ -292,6 +294,30 @@ BOOL CDC::RestoreDC(int savedDC)
 
 // --- Printing ----------------------------------------------------------------
 
+namespace {
+
+// Qt's PDF engine compresses each page through two 16 MB buffers it takes
+// and gives back; glibc then hands the top of its heap back to the system
+// and takes it again on the next page: two system calls and the page
+// tables' work each page, a fifth of a sheet of labels. While a document
+// is written the heap keeps its top, and blocks under 32 MB come from it;
+// once no document is written the defaults are back and the top is given
+// back. (Only the buffers' written part is ever resident.)
+void KeepHeapTop(bool keep)
+{
+    static int documents = 0;
+    if (keep && documents++ == 0) {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    } else if (!keep && documents > 0 && --documents == 0) {
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
+}
+
+} // namespace
+
 int CDC::StartDoc(const DOCINFO* docInfo)
 {
     if (!m_paged || m_docStarted)
@@ -308,6 +334,7 @@ int CDC::StartDoc(const DOCINFO* docInfo)
         m_docStarted = false;
         return -1;
     }
+    KeepHeapTop(true);
     return 1;
 }
 
@@ -347,6 +374,7 @@ int CDC::EndDoc()
         EndPage();
     EndPainter();
     m_docStarted = false;
+    KeepHeapTop(false);
     return 1;
 }
 
@@ -366,6 +394,7 @@ int CDC::AbortDoc()
         QFile::remove(printedFile);
     m_docStarted = false;
     m_pageStarted = false;
+    KeepHeapTop(false);
     return 1;
 }
 

@@ -120,6 +120,62 @@ TEST(CDCText, MeasuringAndDrawingAgree)
     EXPECT_LE(ink.bottom, 10 + extent.cy);
 }
 
+// Upright text on an untransformed context is placed in device units; under
+// a drawing transformation it is drawn through it. A translation and the
+// same text moved back by it give the same pixels, with the lines, the
+// opaque cell, a clipping rectangle and the alignment each text carries.
+TEST(CDCText, UprightTextLandsWhereATranslatedDrawingPutsIt)
+{
+    const struct {
+        const char* what;
+        bool underline, strikeOut, opaque, clipped;
+        UINT align;
+    } cases[] = {{"plain", false, false, false, false, TA_LEFT | TA_TOP},
+                 {"underlined and struck out", true, true, false, false, TA_LEFT | TA_TOP},
+                 {"opaque cell", false, false, true, false, TA_LEFT | TA_TOP},
+                 {"clipped to a rectangle", true, false, true, true, TA_LEFT | TA_TOP},
+                 {"centred on its baseline", true, false, false, false, TA_CENTER | TA_BASELINE},
+                 {"right-aligned at its bottom", false, true, true, false, TA_RIGHT | TA_BOTTOM}};
+    const CString text("Gr\xE8ve d'\xE9t\xE9"); // in code page 1252
+    const QPoint at(120, 40), shift(37, -23);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LOGFONT lf = Face("Arial", -24);
+        lf.lfUnderline = c.underline;
+        lf.lfStrikeOut = c.strikeOut;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        auto draw = [&](bool translated) {
+            Canvas canvas(280, 80);
+            canvas.dc.SelectObject(&font);
+            canvas.dc.SetTextColor(RGB(20, 40, 160));
+            canvas.dc.SetBkColor(RGB(250, 220, 120));
+            canvas.dc.SetBkMode(c.opaque ? OPAQUE : TRANSPARENT);
+            canvas.dc.SetTextAlign(c.align);
+            QPoint p = at;
+            if (translated) {
+                QTransform t;
+                t.translate(shift.x(), shift.y());
+                canvas.dc.SetDrawingTransform(t);
+                p -= shift;
+            }
+            // The clip cuts the first letter and the lines' left end.
+            const RECT box{p.x() + 10, p.y() - 30, p.x() + 200, p.y() + 30};
+            canvas.dc.ExtTextOut(p.x(), p.y(), c.clipped ? ETO_CLIPPED : 0, c.clipped ? &box : nullptr, text,
+                                 nullptr);
+            return canvas.Image();
+        };
+        const QImage placed = draw(false);
+        EXPECT_EQ(placed, draw(true));
+        // Ink is there, about the reference point.
+        int ink = 0;
+        for (int y = 0; y < placed.height(); ++y)
+            for (int x = 0; x < placed.width(); ++x)
+                ink += placed.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(ink, 100);
+    }
+}
+
 TEST(CDCText, ACyrillicCharsetDrawsCyrillicGlyphs)
 {
     // 0xCF is "П" in code page 1251 and "Ï" in code page 1252.
