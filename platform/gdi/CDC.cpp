@@ -299,10 +299,12 @@ namespace {
 // Qt's PDF engine compresses each page through two 16 MB buffers it takes
 // and gives back; glibc then hands the top of its heap back to the system
 // and takes it again on the next page: two system calls and the page
-// tables' work each page, a fifth of a sheet of labels. While a document
-// is written the heap keeps its top, and blocks under 32 MB come from it;
-// once no document is written the defaults are back and the top is given
-// back. (Only the buffers' written part is ever resident.)
+// tables' work each page, much of a sheet of labels' time. While a document
+// is written the heap keeps its top, and blocks under 32 MB come from it.
+// Once no document is written the thresholds go where glibc's own moving
+// ones stand after the engine's 16 MB blocks (blocks from 17 MB mapped
+// apart, the top given back over twice that), and the top is given back.
+// (Only the buffers' written part is ever resident.)
 void KeepHeapTop(bool keep)
 {
     static int documents = 0;
@@ -310,8 +312,8 @@ void KeepHeapTop(bool keep)
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     } else if (!keep && documents > 0 && --documents == 0) {
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 17 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 34 * 1024 * 1024);
         malloc_trim(0);
     }
 }
