@@ -251,7 +251,10 @@ static int Records(const benchmark::State& state)
 }
 
 // Iterations of a trial: one when measuring a peak alone.
-static benchmark::IterationCount Runs(benchmark::IterationCount n) { return MeasuringAlone() ? 1 : bench::Iterations(n); }
+static benchmark::IterationCount Runs(benchmark::IterationCount n)
+{
+    return MeasuringAlone() ? 1 : bench::Iterations(n);
+}
 
 // The floor (bench/FloorLabels.h), timed in this process so that the
 // merge's ratio to it is measured under the same load.
