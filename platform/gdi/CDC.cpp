@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <map>
+#include <mutex>
 
 #include <malloc.h>
 
@@ -307,7 +308,10 @@ namespace {
 // (Only the buffers' written part is ever resident.)
 void KeepHeapTop(bool keep)
 {
+    // Documents may be written on several threads at once.
+    static std::mutex guard;
     static int documents = 0;
+    const std::lock_guard<std::mutex> lock(guard);
     if (keep && documents++ == 0) {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
