@@ -64,8 +64,11 @@ inline long PageFaults()
     return usage.ru_minflt;
 }
 
-// Set when a benchmark's result is wrong (a file not written, a page
-// missing): unlike a budget, that fails the program in a smoke run too.
+// Set when a benchmark's result is wrong or missing (a file not written, a
+// page missing, an operation that failed, a missing input or tool, memory
+// allocated where none may be): unlike a measurement of time or memory,
+// which a loaded machine can fail, that fails the program in a smoke run
+// too. Like SkipWithError, it ends the benchmark's loop but does not return.
 inline bool& WrongOutput()
 {
     static bool wrong = false;

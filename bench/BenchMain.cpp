@@ -7,7 +7,8 @@
 // writes one column per counter any of them reports.
 //
 // PAVO_BENCH_SMOKE=1 runs every benchmark once with a token minimum time,
-// for CI, which only checks that each still runs (see BenchBudget.h).
+// for CI, which checks that each still runs and that its results are right,
+// never its times (see BenchBudget.h).
 #include "bench/BenchBudget.h"
 
 #include <QApplication>
@@ -95,8 +96,8 @@ private:
 };
 
 // Passes every report on to the display reporter and remembers whether a
-// benchmark's own check failed (SkipWithError): the program then fails,
-// in a smoke run too.
+// benchmark's own check failed (SkipWithError): the program then fails; in
+// a smoke run only when a check of a result failed (bench::FailOutput).
 class FailureWatch : public benchmark::BenchmarkReporter {
 public:
     explicit FailureWatch(std::unique_ptr<benchmark::BenchmarkReporter> inner) : m_inner(std::move(inner)) {}

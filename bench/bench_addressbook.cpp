@@ -70,7 +70,7 @@ static void BM_AddressBookManager(benchmark::State& state)
         });
         dialog.DoModal();
         if (fill < 0 || sort < 0 || filter < 0) {
-            state.SkipWithError("the list is not filled");
+            bench::FailOutput(state, "the list is not filled");
             break;
         }
         fills.Add(fill);
@@ -95,7 +95,7 @@ static void BM_AddressBookImport(benchmark::State& state)
         auto book = addressbook::OpenBook(BenchBook(dir, 1));
         CMergeDataSource import(csv.Folder(), csv.Table(), "Text;;", 1);
         if (!import.Open()) {
-            state.SkipWithError("the CSV does not open");
+            bench::FailOutput(state, "the CSV does not open");
             break;
         }
         import.ShowValues();
@@ -106,7 +106,7 @@ static void BM_AddressBookImport(benchmark::State& state)
         samples.Add(Ms(clock));
         book->Requery("REINIT");
         if (!done || book->m_nRecords != 5001) {
-            state.SkipWithError("the import failed");
+            bench::FailOutput(state, "the import failed");
             break;
         }
     }

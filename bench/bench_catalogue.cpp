@@ -28,7 +28,7 @@ static void BM_CatalogueOpenClose(benchmark::State& state)
         Budget budget(state, 20);
         CInterfaceBD db;
         if (db.OpenCatalogue(folder, CInterfaceBD::kFrench) != CInterfaceBD::kFound)
-            state.SkipWithError("no catalogue");
+            bench::FailOutput(state, "no catalogue");
         db.CloseCatalogue();
     }
 }
@@ -50,7 +50,7 @@ static void BM_CatalogueTabProducts(benchmark::State& state)
              r == CInterfaceBD::kFound; r = db.SelectDistinctNext({product, ref, type, picture, folder, landscape}))
             products.insert(product);
         if (products.size() != 69)
-            state.SkipWithError("tab 33 does not list its 69 products");
+            bench::FailOutput(state, "tab 33 does not list its 69 products");
     }
 }
 BENCHMARK(BM_CatalogueTabProducts)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ static void BM_CatalogueFindReference(benchmark::State& state)
     for (auto _ : state) {
         Budget budget(state, 5);
         if (db.FindProductByUses("*-3475") != 487)
-            state.SkipWithError("reference not found");
+            bench::FailOutput(state, "reference not found");
     }
 }
 BENCHMARK(BM_CatalogueFindReference)->Unit(benchmark::kMillisecond);

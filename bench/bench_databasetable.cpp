@@ -74,7 +74,7 @@ void BM_DatabaseTableBuildAndFill(benchmark::State& state)
         const double b = largeMs.Add(BuildAndFill(large));
         largeFaults.Add(double(bench::PageFaults() - faults));
         if (a < 0 || b < 0) {
-            state.SkipWithError("the source did not open");
+            bench::FailOutput(state, "the source did not open");
             return;
         }
         ratios.Add(b / a);

@@ -60,7 +60,7 @@ void BM_SkeletonDragMove(benchmark::State& state)
         view.OnLButtonDown(kLeftButton, press);
         view.OnMouseMove(kLeftButton, press + CPoint(1, 1)); // the outline is built once
         if (view.GetMouseState() != kMovingSelection || view.Tool<CSelectTool>().m_selOutline.empty())
-            state.SkipWithError("the press did not start moving the selection's outline");
+            bench::FailOutput(state, "the press did not start moving the selection's outline");
         double total = 0, worst = 0;
         int64_t moves = 0;
         bench::Samples samples;

@@ -83,7 +83,7 @@ void BM_HitTestAtNested(benchmark::State& state)
     const long allocations = g_allocations.load() - before;
     state.counters["allocations"] = double(allocations);
     if (allocations != 0)
-        state.SkipWithError("HitTestAt allocated memory");
+        bench::FailOutput(state, "HitTestAt allocated memory");
 }
 BENCHMARK(BM_HitTestAtNested)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

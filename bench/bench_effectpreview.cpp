@@ -60,7 +60,7 @@ void BM_EffectPreview(benchmark::State& state)
         state.counters["engine_ms"] = engineMs;
         state.counters["preview_ms"] = previewMs;
         if (!made) {
-            state.SkipWithError("no preview");
+            bench::FailOutput(state, "no preview");
             break;
         }
         ratios.Add(previewMs / engineMs);

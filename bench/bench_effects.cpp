@@ -152,7 +152,7 @@ void BM_KitAgainstConvert(benchmark::State& state)
     const int op = int(state.range(0));
     const QString& cache = PhotoCache();
     if (cache.isEmpty()) {
-        state.SkipWithError("ImageMagick's convert is missing");
+        bench::FailOutput(state, "ImageMagick's convert is missing");
         return;
     }
     bench::Samples ratios;

@@ -82,7 +82,7 @@ void BM_ExportPdfCurrentPage(benchmark::State& state)
     }
     doc.RemoveView(&view);
     if (!printed || !QFile::exists(pdf))
-        state.SkipWithError("the PDF was not written");
+        bench::FailOutput(state, "the PDF was not written");
 }
 BENCHMARK(BM_ExportPdfCurrentPage)->Unit(benchmark::kMillisecond);
 
@@ -127,7 +127,7 @@ void BM_ExportHtmlPage(benchmark::State& state)
         written = htmlpage::Build(&doc, page, request, &html) && htmlpage::WriteTextFile(path, html) && written;
     }
     if (!written || QDir(folder.ToQString()).entryList(QDir::Files).size() != 20)
-        state.SkipWithError("the page or its pictures were not written");
+        bench::FailOutput(state, "the page or its pictures were not written");
 }
 BENCHMARK(BM_ExportHtmlPage)->Unit(benchmark::kMillisecond);
 

@@ -158,7 +158,7 @@ void BM_FigureReshape(benchmark::State& state)
         ++step;
     }
     if (!drag && figure->GetReshapeState() != 9)
-        state.SkipWithError("the press picked no insertion point");
+        bench::FailOutput(state, "the press picked no insertion point");
 }
 BENCHMARK(BM_FigureReshape)->Arg(0)->Arg(1)->Iterations(bench::Iterations(50))->Unit(benchmark::kMillisecond);
 

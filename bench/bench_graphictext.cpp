@@ -332,7 +332,7 @@ static void BM_MergeRecords(benchmark::State& state)
         CString shown;
         block.GetText(shown, 1);
         if (shown != CString(firstNames[0]) + " " + lastNames[2])
-            state.SkipWithError("the last record is not shown");
+            bench::FailOutput(state, "the last record is not shown");
         samples.Add(perRecord);
     }
     state.counters["ms_per_record"] = samples.Shown();

@@ -18,7 +18,7 @@ void BM_LoadJpeg12MP(benchmark::State& state)
     for (auto _ : state) {
         struct_LEAD_Bitmap b;
         if (L_LoadBitmapMemory(jpeg.constData(), jpeg.size(), &b) != SUCCESS)
-            state.SkipWithError("load failed");
+            bench::FailOutput(state, "load failed");
         benchmark::DoNotOptimize(b.image.constBits());
     }
     state.counters["MB"] = double(jpeg.size()) / 1e6;
@@ -33,7 +33,7 @@ void BM_ResampleToPreview(benchmark::State& state)
     for (auto _ : state) {
         struct_LEAD_Bitmap preview = photo;
         if (L_SizeBitmap(&preview, 1200, 900, SIZE_RESAMPLE) != SUCCESS)
-            state.SkipWithError("resize failed");
+            bench::FailOutput(state, "resize failed");
         benchmark::DoNotOptimize(preview.image.constBits());
     }
 }
@@ -51,7 +51,7 @@ void BM_PaintPreview(benchmark::State& state)
     const RECT dst{40, 30, 1240, 930};
     for (auto _ : state)
         if (L_PaintDC(&dc, &preview, nullptr, nullptr, &dst, nullptr, SRCCOPY) != SUCCESS)
-            state.SkipWithError("paint failed");
+            bench::FailOutput(state, "paint failed");
 }
 BENCHMARK(BM_PaintPreview)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +68,7 @@ void BM_LoadResamplePaint(benchmark::State& state)
         if (L_LoadBitmapMemory(jpeg.constData(), jpeg.size(), &b) != SUCCESS ||
             L_SizeBitmap(&b, 1200, 900, SIZE_RESAMPLE) != SUCCESS ||
             L_PaintDC(&dc, &b, nullptr, nullptr, &dst, nullptr, SRCCOPY) != SUCCESS)
-            state.SkipWithError("failed");
+            bench::FailOutput(state, "failed");
     }
 }
 BENCHMARK(BM_LoadResamplePaint)->Unit(benchmark::kMillisecond);
@@ -86,7 +86,7 @@ void BM_GradientThroughWindow(benchmark::State& state)
     const CRect object(500 - 500 * zoom, 400 - 400 * zoom, 500 + 500 * zoom, 400 + 400 * zoom);
     for (auto _ : state)
         if (!PaintGradient(dc, object, clip, code, RGB(250, 220, 40), RGB(30, 60, 160), 100))
-            state.SkipWithError("nothing painted");
+            bench::FailOutput(state, "nothing painted");
 }
 BENCHMARK(BM_GradientThroughWindow)
     ->ArgsProduct({{1, 50}, {1000, 3000, 5000}})

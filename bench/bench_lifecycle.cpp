@@ -42,7 +42,7 @@ void BM_UndoDeleteOf1000(benchmark::State& state)
         samples.Add(took.count());
         state.PauseTiming();
         if (pPage->GetChildCount() != 1000)
-            state.SkipWithError("the undo did not bring back every object");
+            bench::FailOutput(state, "the undo did not bring back every object");
         doc.m_taskStack.Redo();
         state.ResumeTiming();
     }

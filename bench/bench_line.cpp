@@ -4,6 +4,7 @@
 #include "drawing/CLine.h"
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchBudget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,7 @@ void BM_LineHitTestSelect(benchmark::State& state)
     state.counters["allocations"] = double(allocations);
     state.counters["pieces"] = line->GetChildCount();
     if (allocations != 0)
-        state.SkipWithError("HitTestSelect allocated memory");
+        bench::FailOutput(state, "HitTestSelect allocated memory");
 }
 BENCHMARK(BM_LineHitTestSelect)->Unit(benchmark::kMicrosecond);
 

@@ -324,7 +324,7 @@ static void BM_MergePrintToPdf(benchmark::State& state)
     std::unique_ptr<CTavixDoc> doc = qvs_tool::ReadDocument(PAVO_GOLDEN_LABELS);
     CTavixApp app;
     if (!doc || !merge_print::WriteAddresses(csv, records)) {
-        state.SkipWithError("no golden document or data file");
+        bench::FailOutput(state, "no golden document or data file");
         return;
     }
     std::unique_ptr<FloorJob> floor;
@@ -411,7 +411,7 @@ static void RunMergeBudget(benchmark::State& state, double (MergeScene::*merge)(
         state.counters["ratio"] = b / a;
         state.counters["peak_mb"] = PeakMegabytes();
         if (failed || a <= 0 || b <= 0)
-            state.SkipWithError("the merge fails");
+            bench::FailOutput(state, "the merge fails");
         else if (tenThousand.Over(budgetMs))
             state.SkipWithError("over its budget");
         else if (largeMs.Judged() && smallMs.Judged() && b > linear * a)

@@ -64,7 +64,7 @@ void JudgePairs(benchmark::State& state, Run run, double budgetMs, const char* f
         const double b = largeMs.Add(run(large));
         largeFaults.Add(double(bench::PageFaults() - faults));
         if (a <= 0 || b <= 0) {
-            state.SkipWithError(failure);
+            bench::FailOutput(state, failure);
             return;
         }
         ratios.Add(b / a);
@@ -99,7 +99,7 @@ static void BM_MergeCsvOpen(benchmark::State& state)
     for (auto _ : state) {
         const double ms = OpenOnce(csv);
         if (ms < 0)
-            state.SkipWithError("the source does not open");
+            bench::FailOutput(state, "the source does not open");
         times.Add(ms);
     }
     // The median after a warm-up: one run slowed by another process says

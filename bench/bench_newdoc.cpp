@@ -57,7 +57,7 @@ static void BM_NewDocumentOpenOnLabels(benchmark::State& state)
         Budget budget(state, 150);
         CDlgNew dialog;
         if (!OpenOnLabels(dialog))
-            state.SkipWithError("no preview with its grid");
+            bench::FailOutput(state, "no preview with its grid");
         dialog.DestroyWindow();
     }
 }
@@ -68,7 +68,7 @@ static void BM_NewDocumentTypedReference(benchmark::State& state)
     Catalogue c;
     CDlgNew dialog;
     if (!OpenOnLabels(dialog))
-        state.SkipWithError("no preview with its grid");
+        bench::FailOutput(state, "no preview with its grid");
     auto* reference = Child<QLineEdit>(dialog, CDlgNew::IDC_REFERENCE);
     QWidget* preview = dialog.GetDlgItem(CDlgNew::IDC_PREVIEW)->m_hWnd;
     bool other = false;
@@ -79,7 +79,7 @@ static void BM_NewDocumentTypedReference(benchmark::State& state)
         reference->setText(other ? "Avery-L7160" : "Herma-4103");
         preview->grab();
         if (dialog.m_nProductId != (other ? 39 : 228))
-            state.SkipWithError("reference not found");
+            bench::FailOutput(state, "reference not found");
         other = !other;
     }
     dialog.DestroyWindow();

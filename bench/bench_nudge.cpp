@@ -85,7 +85,7 @@ void TimeCommandAndUndo(benchmark::State& state, const std::function<void(NudgeS
         doing.Add(Millis(start));
         state.PauseTiming();
         if (!done(s, before) || s.doc.m_taskStack.GetCount() != depth + 1) {
-            state.SkipWithError((std::string(what) + ": not done as one undo step").c_str());
+            bench::FailOutput(state, (std::string(what) + ": not done as one undo step").c_str());
             return;
         }
         state.ResumeTiming();
@@ -95,7 +95,8 @@ void TimeCommandAndUndo(benchmark::State& state, const std::function<void(NudgeS
         undoing.Add(Millis(start));
         state.PauseTiming();
         if (s.Places() != before || s.page->GetSelectionGroup()->GetChildCount() != kShapes) {
-            state.SkipWithError((std::string(what) + ": the undo did not bring every shape back selected").c_str());
+            bench::FailOutput(state,
+                              (std::string(what) + ": the undo did not bring every shape back selected").c_str());
             return;
         }
         state.ResumeTiming();
@@ -161,7 +162,7 @@ void BM_SelectAllTwentyThousand(benchmark::State& state)
         s.view.Commands<CEditCommands>().OnEditSelectAll();
         samples.Add(Millis(start));
         if (s.page->GetSelectionGroup()->GetChildCount() != kShapes) {
-            state.SkipWithError("Ctrl+A did not select every shape");
+            bench::FailOutput(state, "Ctrl+A did not select every shape");
             return;
         }
     }

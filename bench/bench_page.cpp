@@ -126,13 +126,14 @@ void BM_PageDraw(benchmark::State& state)
                          : state.range(1) == 10000            ? 700 * 1000
                                                               : 400 * 1000;
     if (inside < expected || outside > 0) {
-        state.SkipWithError(("the shapes were not drawn: " + std::to_string(inside) + " pixels inked in the area, " +
-                             std::to_string(outside) + " outside")
-                                .c_str());
+        bench::FailOutput(state, ("the shapes were not drawn: " + std::to_string(inside) +
+                                  " pixels inked in the area, " + std::to_string(outside) + " outside")
+                                     .c_str());
         return;
     }
     if (differ > inside / 20) {
-        state.SkipWithError(("the floor did not draw the same shapes: " + std::to_string(differ) + " pixels unlike").c_str());
+        bench::FailOutput(state,
+                          ("the floor did not draw the same shapes: " + std::to_string(differ) + " pixels unlike").c_str());
         return;
     }
     if (ratios.Over(state.range(0) == 100 ? kClippedFloorBudget : kFloorBudget))

@@ -69,7 +69,7 @@ void BM_CutPictureIntoEight(benchmark::State& state)
         state.counters["cut_ms"] = ms;
         state.counters["peak_growth_pictures"] = double(grown) / double(pictureKiB);
         if (!task) {
-            state.SkipWithError("nothing cut");
+            bench::FailOutput(state, "nothing cut");
             return;
         }
         samples.Add(ms);

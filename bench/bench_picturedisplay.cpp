@@ -50,7 +50,7 @@ void BM_RepaintFromDeviceImage(benchmark::State& state)
         photo.dib.Paint(&dc, &dst, &dst, 0);
     }
     if (CDIB::GetRescaleCount() != rescales)
-        state.SkipWithError("rescaled");
+        bench::FailOutput(state, "rescaled");
 }
 BENCHMARK(BM_RepaintFromDeviceImage)->Unit(benchmark::kMillisecond);
 
@@ -76,9 +76,9 @@ void BM_PaintAt1600Percent(benchmark::State& state)
     }
     L_SetLimits(saved);
     if (CDIB::GetRescaleCount() - rescales != paints)
-        state.SkipWithError("a paint failed under the window's size limit");
+        bench::FailOutput(state, "a paint failed under the window's size limit");
     if ((window.pixel(960, 540) & 0xFFFFFF) == 0)
-        state.SkipWithError("nothing painted");
+        bench::FailOutput(state, "nothing painted");
 }
 BENCHMARK(BM_PaintAt1600Percent)->Unit(benchmark::kMillisecond);
 

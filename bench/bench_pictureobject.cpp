@@ -66,7 +66,7 @@ void BM_SoftShadow12MP(benchmark::State& state)
         p->BuildExtrusion(&params);
     }
     if (!p->GetExtrusionObject())
-        state.SkipWithError("no shadow");
+        bench::FailOutput(state, "no shadow");
 }
 BENCHMARK(BM_SoftShadow12MP)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 

@@ -65,7 +65,7 @@ void BM_PreviewColumnJpeg12MP(benchmark::State& state)
             clock.start();
             emit fd->currentChanged(path); // as the list's selection does
             if (!dlg.GetPreviewStatic()->IsValidDib())
-                state.SkipWithError("no preview");
+                bench::FailOutput(state, "no preview");
             samples.Add(double(clock.nsecsElapsed()) / 1e6);
             emit fd->currentChanged(dir.path()); // away again: the folder
         }
@@ -127,7 +127,7 @@ void BM_SavedObjectsAsIcons(benchmark::State& state)
     }
     struct_LEAD_Bitmap probe;
     if (LoadDocumentPreview(CString::FromQString(dir.filePath("objet000.qvx")), &probe) != 1) {
-        state.SkipWithError("the saved objects have no preview");
+        bench::FailOutput(state, "the saved objects have no preview");
         return;
     }
     L_FreeBitmap(&probe);
@@ -160,7 +160,7 @@ void BM_SavedObjectsAsIcons(benchmark::State& state)
     }
     state.counters["icons"] = runs ? double(g_previewsRead) / runs : 0;
     if (made < runs)
-        state.SkipWithError("a dialog showed no icon within 5 s");
+        bench::FailOutput(state, "a dialog showed no icon within 5 s");
     if (samples.Over(500)) {
         const std::string message = "icons over their 500 ms budget: " + std::to_string(samples.Median()) + " ms";
         state.SkipWithError(message.c_str());

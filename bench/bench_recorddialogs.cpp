@@ -82,7 +82,7 @@ static void BM_RecordDialogsFillAndFilter(benchmark::State& state)
     for (auto _ : state) {
         const Times a = TimeSheet(small), b = TimeSheet(large);
         if (a.fill <= 0 || b.fill <= 0 || a.filter <= 0 || b.filter <= 0) {
-            state.SkipWithError("the page is not filled or the filter not applied");
+            bench::FailOutput(state, "the page is not filled or the filter not applied");
             return;
         }
         fill.Add(b.fill);

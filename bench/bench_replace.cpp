@@ -68,7 +68,7 @@ void BM_ReplaceAllAndUndo(benchmark::State& state)
             new CReplaceStaticTextTask(&s.doc, s.frame, "dort", "sommeille", TRUE));
         doMs.Add(Millis(start));
         if (task->GetCount() != kParagraphs * kPerParagraph) {
-            state.SkipWithError(("replaced " + std::to_string(task->GetCount())).c_str());
+            bench::FailOutput(state, ("replaced " + std::to_string(task->GetCount())).c_str());
             return;
         }
         start = std::chrono::steady_clock::now();

@@ -29,7 +29,7 @@ void BM_Replicate20Over3x10(benchmark::State& state)
     }
     doc.m_taskStack.AddTask(new CReplicateTask(&doc, CReplicateTask::kCopies, 3, 10, 300000, 250000));
     if (pPage->GetChildCount() != 600)
-        state.SkipWithError("the replication did not make 580 objects");
+        bench::FailOutput(state, "the replication did not make 580 objects");
     bench::Samples doMs, undoMs;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();

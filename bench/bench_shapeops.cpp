@@ -39,7 +39,7 @@ void BM_ShapeIntersection2000(benchmark::State& state)
     state.counters["pieces"] = double(pieces);
     state.counters["crossings"] = crossings;
     if (pieces == 0)
-        state.SkipWithError("no intersection");
+        bench::FailOutput(state, "no intersection");
 }
 BENCHMARK(BM_ShapeIntersection2000)->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,7 @@ static void BM_StartToFirstWindow(benchmark::State& state)
             CTavixApp app;
             app.m_lpCmdLine = "/N 1 1";
             if (!app.InitInstance())
-                state.SkipWithError("start-up failed");
+                bench::FailOutput(state, "start-up failed");
             while (app.m_pMainFrame && !app.m_pMainFrame->IsWindowVisible())
                 QApplication::processEvents();
             state.PauseTiming();

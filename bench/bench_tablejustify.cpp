@@ -58,7 +58,7 @@ void BM_DatabaseTableLeftJustifyAndUndo(benchmark::State& state)
     auto* table = new CTableBD(CString::FromQString(dir.path() + "/"), "cinqcents#csv", "Text;;", {0, 1}, 1, 1);
     if (!table->GetSource()) {
         delete table;
-        state.SkipWithError("the source did not open");
+        bench::FailOutput(state, "the source did not open");
         doc.RemoveView(&view);
         return;
     }

@@ -68,7 +68,7 @@ static void BM_TemplateBrowserLoadsACategory(benchmark::State& state)
 {
     TemplateScene scene;
     if (!scene.ok) {
-        state.SkipWithError("no scene");
+        bench::FailOutput(state, "no scene");
         return;
     }
     bench::Samples samples;
@@ -83,7 +83,7 @@ static void BM_TemplateBrowserLoadsACategory(benchmark::State& state)
         for (const CString& t : browser.m_tooltips)
             tips += t.IsEmpty() ? 0 : 1;
         if (browser.m_thumbs.size() != size_t(kTemplates) || tips != kTemplates)
-            state.SkipWithError("not every thumbnail and tool tip");
+            bench::FailOutput(state, "not every thumbnail and tool tip");
         samples.Add(double(clock.nsecsElapsed()) / 1e6);
     }
     state.counters["median_ms"] = samples.Shown();

@@ -236,7 +236,7 @@ void BM_TypeInCentredFrame(benchmark::State& state)
     frame.ShowStory(story, 0);
     story->ReflowAll();
     if (story->m_frames[0]->m_lineCount != kCentredLines)
-        state.SkipWithError("the centred frame does not hold its lines");
+        bench::FailOutput(state, "the centred frame does not hold its lines");
     double total = 0;
     int64_t runs = 0;
     bench::Samples samples;

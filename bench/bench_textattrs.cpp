@@ -42,14 +42,14 @@ void BM_SyncTextAttributes(benchmark::State& state)
     CTavixApp app;
     app.m_lpCmdLine = "/N 1 1";
     if (!app.InitInstance() || !app.m_pMainFrame) {
-        state.SkipWithError("start-up failed");
+        bench::FailOutput(state, "start-up failed");
         return;
     }
     QApplication::processEvents();
     CTavixView* view = app.m_pMainFrame->GetActiveTavixView();
     const FontList& fonts = app.m_pMainFrame->GetStyleBarFonts();
     if (!view || fonts.GetSize() < 2) {
-        state.SkipWithError("no view or no fonts");
+        bench::FailOutput(state, "no view or no fonts");
         return;
     }
     // The first and last faces of the style bars, as the application lists them.

@@ -98,7 +98,7 @@ void BM_ThumbnailerProcess(benchmark::State& state)
     const QString out = saved.dir.filePath("thumb.png"), floorOut = saved.dir.filePath("floor.png");
     const Span span = PreviewSpan(saved.path);
     if (span.length == 0) {
-        state.SkipWithError("the saved document holds no PNG preview");
+        bench::FailOutput(state, "the saved document holds no PNG preview");
         return;
     }
     const QStringList floorArguments{QString::number(span.offset), QString::number(span.length), "256", saved.path,
@@ -108,7 +108,7 @@ void BM_ThumbnailerProcess(benchmark::State& state)
         const double ms = RunMs(program, {"-s", "256", saved.path, out});
         const double floorMs = RunMs(floor, floorArguments);
         if (ms < 0 || floorMs < 0) {
-            state.SkipWithError(ms < 0 ? "no thumbnail written" : "the floor program wrote no PNG");
+            bench::FailOutput(state, ms < 0 ? "no thumbnail written" : "the floor program wrote no PNG");
             return;
         }
         ours.Add(ms);
@@ -118,7 +118,7 @@ void BM_ThumbnailerProcess(benchmark::State& state)
     // Both read the same preview: the same size of picture.
     const QImage a(out), b(floorOut);
     if (a.isNull() || a.size() != b.size() || std::max(a.width(), a.height()) != 256) {
-        state.SkipWithError("the thumbnail is not the preview at 256 pixels");
+        bench::FailOutput(state, "the thumbnail is not the preview at 256 pixels");
         return;
     }
     state.counters["median_ms"] = ours.Shown();
@@ -138,7 +138,7 @@ void BM_ThumbnailExtraction(benchmark::State& state)
         extractor.Load(saved.path);
         extractor.GetLocation(256, 256);
         if (extractor.Extract().isNull())
-            state.SkipWithError("no thumbnail");
+            bench::FailOutput(state, "no thumbnail");
     }
 }
 BENCHMARK(BM_ThumbnailExtraction)->Unit(benchmark::kMillisecond);

@@ -108,11 +108,11 @@ void BM_TypeThroughTheView(benchmark::State& state)
     const QImage before = s.Screen();
     s.view.OnChar('e', 1, 0);
     if (s.story->m_paragraphs[40]->m_length != length + 1) {
-        state.SkipWithError("the letter was not typed");
+        bench::FailOutput(state, "the letter was not typed");
         return;
     }
     if (s.Screen() == before) {
-        state.SkipWithError("the letter was not shown");
+        bench::FailOutput(state, "the letter was not shown");
         return;
     }
     s.story->DeleteChars(1);

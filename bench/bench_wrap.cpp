@@ -5,6 +5,7 @@
 #include "drawing/CLine.h"
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchBudget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,7 @@ void BM_WrapSpanOfClosedOutline(benchmark::State& state)
     state.counters["allocations"] = perCall;
     state.counters["spans"] = double(spans.GetSize());
     if (perCall > 1.0)
-        state.SkipWithError("GetWrapSpan allocated more than the gap walk's list");
+        bench::FailOutput(state, "GetWrapSpan allocated more than the gap walk's list");
 }
 BENCHMARK(BM_WrapSpanOfClosedOutline)->Unit(benchmark::kMicrosecond);
 

@@ -62,7 +62,7 @@ static void BM_PavobaseOpenTenThousand(benchmark::State& state)
             frame.OpenVodevise(path);
         }
         if (frame.TableView()->Grid()->rowCount() != 10001 || frame.RecordView()->Grid()->rowCount() != 5)
-            state.SkipWithError("views not filled");
+            bench::FailOutput(state, "views not filled");
     }
 }
 BENCHMARK(BM_PavobaseOpenTenThousand)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));
@@ -83,7 +83,7 @@ static void BM_PavobaseImportAccdb(benchmark::State& state)
         }
         if (doc.IsReadOnly() || doc.m_strPath != ui.importPath) {
             const std::string why = "not imported: " + ui.said.toStdString();
-            state.SkipWithError(why.c_str());
+            bench::FailOutput(state, why.c_str());
         }
     }
 }
