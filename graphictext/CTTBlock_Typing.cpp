@@ -651,6 +651,17 @@ void CTTBlock::ReadOldChars(CArchive& ar)
     }
     if (!m_posCaret)
         m_posCaret = LastTextPos();
+    // The letters' extrusions are built once all are in. Built as each is
+    // typed, each looked its place up in a list every letter had changed: a
+    // walk of the block a letter, minutes for a damaged file's 65,535. Not
+    // laid out yet, every letter still stands where it was put, so each
+    // extrusion comes out the same.
+    struct HeldExtrusion {
+        CExtrusionParams& params;
+        const int type = params.type;
+        ~HeldExtrusion() { params.type = type; }
+    } held{m_extrusion};
+    m_extrusion.type = -1;
     for (int n = 0;; ++n) {
         BYTE code = 0;
         ar >> code;
@@ -664,6 +675,10 @@ void CTTBlock::ReadOldChars(CArchive& ar)
             ++m_nLastLine;
         InsertTyped(code);
     }
+    m_extrusion.type = held.type;
+    if (HasExtrusion())
+        for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos))
+            GetChildAtPos(pos)->BuildExtrusion(&m_extrusion);
     m_bLiveUpdate = live;
     RecalcBounds(0, 0, 2);
 }

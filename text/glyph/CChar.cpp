@@ -141,7 +141,7 @@ CChar& CChar::operator=(const CChar& other)
 // A record whose outline waits and one that holds it are not one: sharing
 // the waiting one lost the outline just built (two equal letters of a word
 // art drew nothing).
-BOOL CChar::operator==(CChar other) const
+BOOL CChar::operator==(const CChar& other) const
 {
     const LOGFONT& a = m_LogFont;
     const LOGFONT& b = other.m_LogFont;

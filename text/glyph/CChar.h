@@ -32,7 +32,7 @@ public:
     CChar& operator=(const CChar& other);
 
     // Whether the two records may be shared (see the pool).
-    BOOL operator==(CChar other) const;
+    BOOL operator==(const CChar& other) const;
     // No outline data, the style's line width 0, its fill kind the default
     // and no extrusion.
     BOOL IsPlainGlyph() const;
