@@ -52,7 +52,7 @@ sanitizers=0
 [ -f scripts/fuzz.sh ] && [ "${PAVO_SKIP_FUZZ:-0}" != 1 ] && [ "${CI:-}" = true ] && sanitizers=1
 unit=ON
 [ "$sanitizers" = 1 ] && unit=OFF
-build() { phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit; }
+build() { phase build ${PAVO_BUILD_NICE:+nice -n "$PAVO_BUILD_NICE"} bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit; }
 
 # The window-system tests mostly wait for the program, so a second ctest runs
 # them beside the others in their lanes; both must pass.
@@ -69,8 +69,10 @@ side_by_side() {
 if [ "$sanitizers" = 1 ]; then
   phase "sanitizer build" bash scripts/fuzz.sh build
   # Then at once: the fuzz targets on half the cores for their time, the
-  # ordinary build on the other half, and the sanitizer tests in what the
-  # build leaves; the window-system tests come after, on a quiet machine,
+  # sanitizer tests, and the ordinary build in what they leave (a job a
+  # core at a lower priority, so that it takes every core once they end:
+  # with half the cores it left four idle for 100 s when it had much to
+  # compile); the window-system tests come after, on a quiet machine,
   # for they wait on the program as a user would. The background runs
   # print when they end; every run must pass.
   status=0
@@ -82,7 +84,7 @@ if [ "$sanitizers" = 1 ]; then
     --label-exclude gui --output-on-failure --parallel "$cores" >"$sanitizer_log" 2>&1 &
   sanitizing=$!
   runs=$(( runs + 1 )) # the record the background run writes
-  PAVO_JOBS=${PAVO_JOBS:-$(( cores - cores / 2 ))} build || status=1
+  PAVO_JOBS=${PAVO_JOBS:-$cores} PAVO_BUILD_NICE=10 build || status=1
   wait "$fuzzing" || status=1
   cat "$fuzz_log"
   wait "$sanitizing" || status=1
