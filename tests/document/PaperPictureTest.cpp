@@ -225,14 +225,13 @@ TEST(PaperPicture, SlowDownloadIsCancelledWhileTheWindowGoesOn)
     QTimer window; // stands for the window's repainting
     QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
     window.start(50);
-    std::chrono::steady_clock::time_point clickedAt;
-    pavo_test::CancelWaitBoxAfter(800, clickedAt);
+    pavo_test::CancelWaitBox cancel(800);
     CPage page;
     CMessageBoxScript boxes;
     EXPECT_EQ(page.FindPaperPicture("SLOW", "AV", "AV-1", "Avery 1"), 1);
     const auto endedAt = std::chrono::steady_clock::now();
-    ASSERT_NE(clickedAt, std::chrono::steady_clock::time_point()) << "no wait box with Annuler";
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - clickedAt).count(), 1000);
+    ASSERT_NE(cancel.clickedAt, std::chrono::steady_clock::time_point()) << "no wait box with Annuler";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - cancel.clickedAt).count(), 1000);
     EXPECT_GE(ticks, 10) << "the window's thread waited on the download";
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(page.m_pBackground, nullptr);

@@ -199,14 +199,13 @@ TEST(ViewPageCmds, PaperPictureDownload)
     Write(list, "slow\n");
     s.Page()->m_strPaperPicture = "slow";
     Write(paper + "slow", "old");
-    std::chrono::steady_clock::time_point clickedAt;
-    pavo_test::CancelWaitBoxAfter(800, clickedAt);
+    pavo_test::CancelWaitBox cancel(800);
     {
         CMessageBoxScript boxes;
         Command(s, 32788);
         const auto endedAt = std::chrono::steady_clock::now();
         EXPECT_EQ(boxes.Count(), 0);
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - clickedAt).count(), 1000);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - cancel.clickedAt).count(), 1000);
         EXPECT_EQ(Read(paper + "slow"), QByteArray("old"));
     }
 
