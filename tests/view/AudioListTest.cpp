@@ -15,6 +15,7 @@
 #include <QTimer>
 #include "platform/win/AfxMessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/common/WaitBox.h"
 #include "tests/common/TestUtil.h"
 #include "tests/view/ViewCommands.h"
 #include <gtest/gtest.h>
@@ -80,26 +81,15 @@ TEST(AudioList, TheServersLookUpSaysWhereToSetItAndCanBeCancelled)
     const QString port = QString::fromUtf8(server.readLine().trimmed());
     s.app.WriteProfileString("Defaults", "CDDBServer",
                              CString::FromQString("http://127.0.0.1:" + port + "/~cddb/cddb.cgi"));
-    std::chrono::steady_clock::time_point clickedAt;
-    bool boxShown = false;
-    QTimer::singleShot(800, [&] {
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        boxShown = box && box->isVisible();
-        if (box)
-            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-                if (button->text() == "Annuler") {
-                    clickedAt = std::chrono::steady_clock::now();
-                    button->click();
-                }
-    });
+    pavo_test::CancelWaitBox cancel(800);
     CMessageBoxScript boxes({IDOK});
     view_test::Command(s, ID_INSERT_AUDIO_LIST_CDDB);
     const auto endedAt = std::chrono::steady_clock::now();
     server.kill();
     server.waitForFinished(5000);
-    EXPECT_TRUE(boxShown);
+    EXPECT_NE(cancel.clickedAt, std::chrono::steady_clock::time_point()) << "no wait box with Annuler";
     EXPECT_EQ(boxes.Count(), 1) << "the prompt for the CD only";
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - clickedAt).count(), 1000);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - cancel.clickedAt).count(), 1000);
     EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
     s.app.WriteProfileString("Defaults", "CDDBServer", "");
 }
