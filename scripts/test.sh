@@ -46,10 +46,21 @@ record_ctest() {
   QT_QPA_PLATFORM=offscreen ctest "$@" | tee "$record.log"
 }
 
-phase dependencies bash scripts/install-deps.sh
-export PAVO_DEPS_CHECKED=1
 sanitizers=0
 [ -f scripts/fuzz.sh ] && [ "${PAVO_SKIP_FUZZ:-0}" != 1 ] && [ "${CI:-}" = true ] && sanitizers=1
+# In CI the sanitizer build starts once what building needs is in; what
+# the tests use installs beside it (a single core's work, unpacking), and
+# everything configured after it (the ordinary build finds the window
+# system's tools then) waits for it.
+if [ "$sanitizers" = 1 ]; then
+  deps_log=$(mktemp)
+  phase "dependencies to build" bash scripts/install-deps.sh build
+  phase "dependencies to run" bash scripts/install-deps.sh >"$deps_log" 2>&1 &
+  installing=$!
+else
+  phase dependencies bash scripts/install-deps.sh
+fi
+export PAVO_DEPS_CHECKED=1
 unit=ON
 [ "$sanitizers" = 1 ] && unit=OFF
 build() { phase build ${PAVO_BUILD_NICE:+nice -n "$PAVO_BUILD_NICE"} bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit; }
@@ -68,6 +79,9 @@ side_by_side() {
 
 if [ "$sanitizers" = 1 ]; then
   phase "sanitizer build" bash scripts/fuzz.sh build
+  wait "$installing" || { cat "$deps_log"; exit 1; }
+  cat "$deps_log"
+  rm -f "$deps_log"
   # Then at once: the fuzz targets on half the cores for their time, the
   # sanitizer tests, and the ordinary build in what they leave (a job a
   # core at a lower priority, so that it takes every core once they end:
