@@ -89,14 +89,24 @@ BOOL CDC::CreatePdf(const QString& fileName, double widthMm, double heightMm, in
         return FALSE;
     DeleteDC();
     m_pdf = std::make_unique<QPdfWriter>(fileName);
-    m_pdfFile = fileName;
     m_pdf->setResolution(dpi);
     m_pdf->setPageLayout(QPageLayout(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter),
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     m_pdf->setCreator(QStringLiteral("Pavonel"));
+    return AttachPdf(m_pdf.get(), fileName);
+}
+
+BOOL CDC::AttachPdf(QPdfWriter* writer, const QString& fileName)
+{
+    if (!writer)
+        return FALSE;
+    if (writer != m_pdf.get())
+        DeleteDC();
     m_device = Device::Pdf;
-    m_paged = m_pdf.get();
-    m_dpi = dpi;
+    m_pdfWriter = writer;
+    m_pdfFile = fileName;
+    m_paged = writer;
+    m_dpi = writer->resolution();
     m_bPrinting = TRUE;
     m_hDC = m_hAttribDC = this;
     return TRUE;
@@ -140,7 +150,9 @@ BOOL CDC::DeleteDC()
     m_paged = nullptr;
     m_vector = nullptr;
     m_printer = nullptr;
+    m_pdfWriter = nullptr;
     m_pdf.reset();
+    m_pdfFile.clear();
     m_overlay = nullptr;
     m_deviceClip.reset();
     m_bPrinting = FALSE;
@@ -330,8 +342,8 @@ int CDC::StartDoc(const DOCINFO* docInfo)
         return -1;
     if (m_printer && docInfo && docInfo->lpszDocName)
         m_printer->setDocName(QString::fromUtf8(docInfo->lpszDocName));
-    if (m_pdf && docInfo && docInfo->lpszDocName)
-        m_pdf->setTitle(QString::fromUtf8(docInfo->lpszDocName));
+    if (m_pdfWriter && docInfo && docInfo->lpszDocName)
+        m_pdfWriter->setTitle(QString::fromUtf8(docInfo->lpszDocName));
     m_docStarted = true;
     m_pageStarted = false;
     m_pagesDone = 0;
@@ -394,7 +406,7 @@ int CDC::AbortDoc()
         m_printer->abort();
     EndPainter();
     // A cancelled PDF leaves no half-written file behind.
-    if (m_pdf)
+    if (m_pdfWriter)
         QFile::remove(m_pdfFile);
     if (!printedFile.isEmpty())
         QFile::remove(printedFile);

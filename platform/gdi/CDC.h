@@ -53,6 +53,11 @@ public:
     QPrinter* GetPrinter() const { return m_printer; }
     // A PDF file of the given page size (millimetres) and resolution.
     BOOL CreatePdf(const QString& fileName, double widthMm, double heightMm, int dpi);
+    // A PDF writer set up by the caller, writing fileName (which an
+    // abandoned document removes). Not owned.
+    BOOL AttachPdf(QPdfWriter* writer, const QString& fileName);
+    // The paged device attached: a printer's or a PDF writer's; null for any other.
+    QPagedPaintDevice* GetPagedDevice() const { return m_paged; }
     // The screen's resolution, for contexts that only measure.
     BOOL CreateScreenIC();
     // A window overlay: outside painting, figures go into its XOR mask.
@@ -372,7 +377,8 @@ protected:
     QImage m_ownImage;         // memory DC with no bitmap selected
     QPagedPaintDevice* m_paged = nullptr;
     QPaintDevice* m_vector = nullptr; // a recording device without bounds (metafiles)
-    std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<QPdfWriter> m_pdf; // made by CreatePdf
+    QPdfWriter* m_pdfWriter = nullptr; // m_pdf or an attached writer
     QString m_pdfFile;
     const QPaintDevice* m_paintedDevice = nullptr;
     QPrinter* m_printer = nullptr;

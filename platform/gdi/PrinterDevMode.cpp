@@ -31,16 +31,16 @@ bool PaperOfIndex(int paperIndex, QPageSize& size)
     return true;
 }
 
-void SetDevModeForPage(QPrinter& printer, int paperIndex, BOOL bPortrait, BOOL bResetCopies, BOOL bSetPaper)
+void SetDevModeForPage(QPagedPaintDevice& device, int paperIndex, BOOL bPortrait, BOOL bResetCopies, BOOL bSetPaper)
 {
-    QPageLayout layout = printer.pageLayout();
+    QPageLayout layout = device.pageLayout();
     layout.setOrientation(bPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     QPageSize size;
     if (bSetPaper && PaperOfIndex(paperIndex, size))
         layout.setPageSize(size);
-    printer.setPageLayout(layout);
-    if (bResetCopies)
-        printer.setCopyCount(1);
+    device.setPageLayout(layout);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && bResetCopies)
+        printer->setCopyCount(1);
 }
 
 std::unique_ptr<QPrinter> GetPrinterDeviceHandles(const QString& name)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QPageSize;
+class QPagedPaintDevice;
 class QPrinter;
 class QString;
 
@@ -15,8 +16,8 @@ class QString;
 bool PaperOfIndex(int paperIndex, QPageSize& size);
 
 // Portrait or landscape; with bSetPaper the paper of the index (see above);
-// with bResetCopies one copy. The printer keeps its margins.
-void SetDevModeForPage(QPrinter& printer, int paperIndex, BOOL bPortrait, BOOL bResetCopies, BOOL bSetPaper);
+// with bResetCopies a printer makes one copy. The device keeps its margins.
+void SetDevModeForPage(QPagedPaintDevice& device, int paperIndex, BOOL bPortrait, BOOL bResetCopies, BOOL bSetPaper);
 
 // The device of the installed printer of that name with the printer's own
 // defaults (paper, orientation, resolution): what its device names and mode

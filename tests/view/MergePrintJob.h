@@ -4,7 +4,8 @@
 // three lines) merged with generated address records and printed to a PDF
 // file at 600 dpi through the print command's direct path (the print
 // preparation without its dialog, the view's print loop, the page's sheets,
-// the PDF device).
+// the PDF device: written straight as the export of the current page writes
+// it, or through the application's printer).
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -163,9 +164,15 @@ inline QStringList WordsOf(const Address& a)
     return QStringList{a.prenom, a.nom} + a.adresse.split(' ') + QStringList{a.cp, a.ville};
 }
 
-// The document merged with the CSV file and printed to pdf on the
-// application's printer; false when any step fails.
-inline bool PrintMerged(CTavixApp& app, CTavixDoc& doc, const QString& csv, const QString& pdf)
+// How the merged labels reach their PDF file: written straight, as the
+// export of the current page writes it, or through the application's
+// printer told to print to the file.
+enum class PdfRoute { kWriter, kPrinter };
+
+// The document merged with the CSV file and printed to pdf at 600 dpi;
+// false when any step fails.
+inline bool PrintMerged(CTavixApp& app, CTavixDoc& doc, const QString& csv, const QString& pdf,
+                        PdfRoute route = PdfRoute::kWriter)
 {
     CPage* pPage = FirstPrintedPage(doc);
     if (!pPage || !OpenCsv(doc, csv))
@@ -174,12 +181,17 @@ inline bool PrintMerged(CTavixApp& app, CTavixDoc& doc, const QString& csv, cons
     doc.AddView(&view);
     doc.m_pCurrentPage = pPage;
     view.m_pCurrentPage = pPage;
-    QPrinter& printer = app.Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(600);
     CMessageBoxScript boxes; // a failure's message is counted, not shown
-    view.Commands<CPrintCommands>().PrintDocument(TRUE, 1);
+    CPrintCommands& print = view.Commands<CPrintCommands>();
+    if (route == PdfRoute::kWriter) {
+        print.PrintPageToPdf(pdf, 600, 1);
+    } else {
+        QPrinter& printer = app.Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(600);
+        print.PrintDocument(TRUE, 1);
+    }
     doc.RemoveView(&view);
     return boxes.Count() == 0 && QFile::exists(pdf);
 }

@@ -35,12 +35,14 @@
 
 #include <QFile>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
@@ -98,26 +100,27 @@ std::vector<ModelessWindow> ModelessWindows(CTavixView& view)
 
 PrintJob* JobOf(CPrintInfo* pInfo) { return pInfo ? static_cast<PrintJob*>(pInfo->m_lpUserData) : nullptr; }
 
-// The printer takes the page's paper and orientation: a booklet prints
+// The device takes the page's paper and orientation: a booklet prints
 // landscape; a custom page at true size turns the sheet when that takes
 // fewer sheets; any other page keeps its own orientation.
-void TakeLayout(QPrinter& printer, const CPage& page, BOOL bBooklet, BOOL bDirect)
+void TakeLayout(QPagedPaintDevice& device, const CPage& page, BOOL bBooklet, BOOL bDirect)
 {
+    auto* printer = dynamic_cast<QPrinter*>(&device);
     BOOL bPortrait = page.m_bPortrait;
     if (bBooklet) {
         bPortrait = FALSE;
     } else if (page.m_nPaperIndex == CPaperSizeTable::kCount - 1 && !page.m_bFit) {
         // The printable area as the device measures it, in 1/100 mm.
-        const int dpi = std::max(printer.resolution(), 1);
-        const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+        const int dpi = std::max(printer ? printer->resolution() : device.logicalDpiX(), 1);
+        const QRect printable = device.pageLayout().paintRectPixels(dpi);
         const int w = printable.width() * 2540 / dpi, h = printable.height() * 2540 / dpi;
         const CSize size = page.GetPageSize();
         const BOOL bDevicePortrait = w < h;
         bPortrait = TurnSheetForPage(size.cx / 1000, size.cy / 1000, w, h) ? !bDevicePortrait : bDevicePortrait;
     }
     // A direct print makes one copy; the count is the job's, set before it starts.
-    const BOOL bResetCopies = bDirect && printer.printerState() != QPrinter::Active;
-    SetDevModeForPage(printer, page.m_nPaperIndex, bPortrait, bResetCopies, page.m_bFit);
+    const BOOL bResetCopies = bDirect && printer && printer->printerState() != QPrinter::Active;
+    SetDevModeForPage(device, page.m_nPaperIndex, bPortrait, bResetCopies, page.m_bFit);
 }
 
 // The pages of the view's document on a device context, through the view's
@@ -215,7 +218,21 @@ void CPrintCommands::OnFilePrintDirect() { PrintDocument(TRUE, -1); }
 
 void CPrintCommands::OnFilePrintMerged() { PrintDocument(FALSE, 1); }
 
-QPrinter& CPrintCommands::OutputPrinter(CWinApp& app) { return m_pPdfPrinter ? *m_pPdfPrinter : app.Printer(); }
+QPagedPaintDevice& PrintDevice::Paged() const
+{
+    if (printer)
+        return *printer;
+    return *pdf;
+}
+
+QString PrintDevice::PrinterName() const { return printer ? printer->printerName() : QString(); }
+
+QString PrintDevice::FileName() const { return printer ? printer->outputFileName() : pdfFile; }
+
+PrintDevice CPrintCommands::OutputDevice(CWinApp& app) const
+{
+    return m_pPdfDevice ? *m_pPdfDevice : PrintDevice{&app.Printer()};
+}
 
 CPrintCommands::PrintOutcome CPrintCommands::PrintDocument(BOOL bDirect, int merge)
 {
@@ -255,21 +272,24 @@ CPrintCommands::PrintOutcome CPrintCommands::PrintDocument(BOOL bDirect, int mer
 
     // The paper is the page's, the sheet's corner the printer's origin; the
     // printer goes back to its own margins for whatever uses it next.
-    QPrinter& printer = OutputPrinter(*pApp);
-    const FullPageKept keptMargins(printer);
-    printer.setFullPage(true);
+    const PrintDevice device = OutputDevice(*pApp);
+    std::optional<FullPageKept> keptMargins;
+    if (device.printer) {
+        keptMargins.emplace(*device.printer);
+        device.printer->setFullPage(true);
+    }
     const CSize size = pCurrent->GetPageSize();
     const double widthMm = size.cx / 100000.0, heightMm = size.cy / 100000.0;
     QPageSize paper;
     if (PaperOfIndex(pCurrent->m_nPaperIndex, paper) || !pCurrent->m_bFit) {
         // A page at true size keeps the printer's paper.
-        TakeLayout(printer, *pCurrent, FALSE, bDirect);
+        TakeLayout(device.Paged(), *pCurrent, FALSE, bDirect);
     } else if (widthMm > 0 && heightMm > 0) {
         const bool portrait = heightMm >= widthMm;
         const QSizeF mm = portrait ? QSizeF(widthMm, heightMm) : QSizeF(heightMm, widthMm);
-        printer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter),
-                                          portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
-                                          QMarginsF(0, 0, 0, 0)));
+        device.Paged().setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter),
+                                                 portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                                                 QMarginsF(0, 0, 0, 0)));
     }
 
     CPrintInfo info;
@@ -299,14 +319,16 @@ CPrintCommands::PrintOutcome CPrintCommands::PrintDocument(BOOL bDirect, int mer
     if (pSource && !pJob->options.mergeRecords)
         run.records = std::max(pSource->m_nSelected, 0);
     // The print dialog may have sent the job elsewhere: an export stays a PDF.
-    if (m_pPdfPrinter && m_pPdfFile)
-        TakePdfDevice(printer, *m_pPdfFile, run);
-    const BOOL bPrinted = RunJob(printer, run, info);
+    if (m_pPdfDevice && m_pPdfDevice->printer)
+        TakePdfDevice(*m_pPdfDevice->printer, m_pPdfDevice->pdfFile, run);
+    else if (m_pPdfDevice)
+        run.pictureDpi = kPdfPictureResolution;
+    const BOOL bPrinted = RunJob(device, run, info);
     OnEndPrinting(nullptr, &info);
-    if (!bPrinted && !m_pPdfPrinter) {
+    if (!bPrinted && !m_pPdfDevice) {
         CString text;
-        const CString where = CString::FromQString(printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                                      : printer.outputFileName());
+        const CString where =
+            CString::FromQString(device.FileName().isEmpty() ? device.PrinterName() : device.FileName());
         AfxFormatString1(text, IDS_PRINT_FAILED, where);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
@@ -388,10 +410,10 @@ BOOL CPrintCommands::PreparePrintDialog(CPrintInfo* pInfo)
         OnEndPrinting(nullptr, pInfo);
         return FALSE;
     }
-    QPrinter& printer = OutputPrinter(*pApp);
-    if (pInfo->m_bPreview || pInfo->m_bDirect) {
+    const PrintDevice device = OutputDevice(*pApp);
+    if (pInfo->m_bPreview || pInfo->m_bDirect || !device.printer) {
         // The printer as it stands: neither a printer nor a file is no printer.
-        if (!pInfo->m_bPreview && printer.printerName().isEmpty() && printer.outputFileName().isEmpty()) {
+        if (!pInfo->m_bPreview && device.PrinterName().isEmpty() && device.FileName().isEmpty()) {
             AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
             OnEndPrinting(nullptr, pInfo);
             return FALSE;
@@ -405,6 +427,7 @@ BOOL CPrintCommands::PreparePrintDialog(CPrintInfo* pInfo)
     const int from = current > 1 ? current : int(pInfo->m_nFromPage);
     const int to = current > 1 ? current : int(pInfo->m_nToPage);
     const int count = pDoc->GetPageCount();
+    QPrinter& printer = *device.printer;
     CPrintDlgWithBackground dialog(pCurrent->m_pBackground != nullptr, TRUE,
                                    CPrintDlgWithBackground::OffersBooklet(*pDoc, *pCurrent));
     if (!dialog.Run(printer, m_view.m_hWnd, 1, count, from, to, !m_view.NothingSelected())) {
@@ -429,10 +452,10 @@ void CPrintCommands::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     if (!pDC || !pInfo || !pDoc)
         return;
-    QPrinter* pPrinter = pDC->GetPrinter();
+    QPagedPaintDevice* pDevice = pDC->GetPagedDevice();
     CPage* pPage = m_bBookletRun ? pDoc->GetPage(0) : pDoc->GetPage(int(pInfo->m_nCurPage) - 1);
-    if (pPrinter && pPage)
-        TakeLayout(*pPrinter, *pPage, m_bBookletRun, pInfo->m_bDirect);
+    if (pDevice && pPage)
+        TakeLayout(*pDevice, *pPage, m_bBookletRun, pInfo->m_bDirect);
     pDC->SetMirrorMode(AppState().GetMirrorPrintMode());
 }
 
@@ -477,12 +500,12 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
     info.m_lpUserData = &job;
     CPage* pKept = m_pJobPage;
     m_pJobPage = pRepeated;
-    const BOOL bPrinted = RunJob(printer, run, info);
+    const BOOL bPrinted = RunJob(PrintDevice{&printer}, run, info);
     m_pJobPage = pKept;
     return bPrinted;
 }
 
-BOOL CPrintCommands::RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& info)
+BOOL CPrintCommands::RunJob(const PrintDevice& device, const PrintRun& run, CPrintInfo& info)
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     PrintJob* pJob = JobOf(&info);
@@ -500,7 +523,7 @@ BOOL CPrintCommands::RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& 
         ~Booklet() { flag = FALSE; }
     } booklet{m_bBookletRun};
     m_bBookletRun = clamped.booklet;
-    info.m_strDeviceName = CString::FromQString(printer.printerName());
+    info.m_strDeviceName = CString::FromQString(device.PrinterName());
     CDC dc;
     ViewPrintTarget target(dc, *this, *pDoc, clamped, info);
     // The first sheet takes the paper of the first page printed: later pages
@@ -510,16 +533,17 @@ BOOL CPrintCommands::RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& 
     while (first != span.end && first >= 1 && target.Skip(first))
         first += span.step;
     if (CPage* pFirst = pDoc->GetPage(clamped.booklet ? 0 : first - 1))
-        TakeLayout(printer, *pFirst, clamped.booklet, info.m_bDirect);
+        TakeLayout(device.Paged(), *pFirst, clamped.booklet, info.m_bDirect);
     m_lastEnd = PrintEnd::EndPageFailed;
-    if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitleWithoutMark()) <= 0)
+    const BOOL attached = device.printer ? dc.AttachPrinter(device.printer) : dc.AttachPdf(device.pdf, device.pdfFile);
+    if (!attached || dc.StartDoc(pDoc->GetTitleWithoutMark()) <= 0)
         return FALSE;
     // The progress box, whose "Annuler" the job's abort procedure answers
     // (a handler already installed, a test's, stays).
     CPrintingDialog progress(&m_view);
     progress.SetDlgItemText(CPrintingDialog::IDC_DOCUMENT, pDoc->GetTitle());
-    progress.SetDlgItemText(CPrintingDialog::IDC_PRINTER, CString::FromQString(printer.printerName()));
-    progress.SetDlgItemText(CPrintingDialog::IDC_PORT, CString::FromQString(printer.outputFileName()));
+    progress.SetDlgItemText(CPrintingDialog::IDC_PRINTER, CString::FromQString(device.PrinterName()));
+    progress.SetDlgItemText(CPrintingDialog::IDC_PORT, CString::FromQString(device.FileName()));
     target.m_pProgress = &progress;
     const PrintAbortHandler previous = SetPrintAbortHandler(PrintingAbortProc);
     if (previous)
@@ -603,7 +627,7 @@ void CPrintCommands::OnFilePrintPreview()
         run.to = pDoc->GetPageCount();
         const int current = int(info.m_nCurPage);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* printer) {
-            RunJob(*printer, run, info);
+            RunJob(PrintDevice{printer}, run, info);
         });
         // The preview opens on the current page.
         if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
@@ -694,6 +718,24 @@ void CPrintCommands::TakePdfDevice(QPrinter& printer, const QString& file, Print
 
 void CPrintCommands::OnExportPdf(UINT nID) { ExportPdf(nID == ID_EXPORT_PDF_CURRENT); }
 
+CPrintCommands::PrintOutcome CPrintCommands::PrintOn(const PrintDevice& device, BOOL bDirect, int merge)
+{
+    struct Device {
+        CPrintCommands& commands;
+        ~Device() { commands.m_pPdfDevice = nullptr; }
+    } reset{*this};
+    m_pPdfDevice = &device;
+    return PrintDocument(bDirect, merge);
+}
+
+CPrintCommands::PrintOutcome CPrintCommands::PrintPageToPdf(const QString& file, int dpi, int merge)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(dpi);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    return PrintOn(PrintDevice{nullptr, &writer, file}, TRUE, merge);
+}
+
 void CPrintCommands::ExportPdf(BOOL bCurrentPage)
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
@@ -713,17 +755,17 @@ void CPrintCommands::ExportPdf(BOOL bCurrentPage)
     // dialog; the merge question), onto a PDF device. The file is made beside
     // the target and takes its place only once complete.
     const QString target = dialog.GetPathName().ToQString();
-    QString part = target + QStringLiteral(".part");
-    QPrinter printer(QPrinter::HighResolution);
-    PrintRun unused;
-    TakePdfDevice(printer, part, unused);
-    struct Device {
-        CPrintCommands& commands;
-        ~Device() { commands.m_pPdfPrinter = nullptr, commands.m_pPdfFile = nullptr; }
-    } reset{*this};
-    m_pPdfPrinter = &printer;
-    m_pPdfFile = &part;
-    const PrintOutcome outcome = PrintDocument(bCurrentPage, -1);
+    const QString part = target + QStringLiteral(".part");
+    PrintOutcome outcome = PrintOutcome::kNone;
+    if (bCurrentPage) {
+        outcome = PrintPageToPdf(part, kPdfResolution, -1);
+    } else {
+        // The print dialog chooses the pages: it needs a printer, which stays a PDF.
+        QPrinter printer(QPrinter::HighResolution);
+        PrintRun unused;
+        TakePdfDevice(printer, part, unused);
+        outcome = PrintOn(PrintDevice{&printer, nullptr, part}, FALSE, -1);
+    }
     if (outcome == PrintOutcome::kPrinted && QFile::exists(part) &&
         std::rename(part.toLocal8Bit().constData(), target.toLocal8Bit().constData()) == 0)
         return;

@@ -7,14 +7,31 @@
 #include "view/commands/CViewCommands.h"
 #include "view/print/PrintLoop.h"
 
+#include <QString>
+
 class CCmdUI;
 class CWinApp;
 class CDC;
 class CPrintInfo;
 class CPage;
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
-class QString;
 struct MergeOptions;
+
+// Where a print goes: a printer (the application's, or one a dialog set
+// up), or a PDF file written straight. A PDF needs no printer: the system's
+// print support would bring in its client of the print service with TLS,
+// Kerberos and service discovery, several MB for nothing.
+struct PrintDevice {
+    QPrinter* printer = nullptr;
+    QPdfWriter* pdf = nullptr; // when no printer
+    QString pdfFile;           // the file pdf writes
+    QPagedPaintDevice& Paged() const;
+    QString PrinterName() const;
+    // The file the job goes to; empty for a printer's paper.
+    QString FileName() const;
+};
 
 class CPrintCommands : public CViewCommands {
 public:
@@ -37,6 +54,11 @@ public:
     // at kPdfPictureResolution.
     void ExportPdf(BOOL bCurrentPage);
     static constexpr int kPdfResolution = 150, kPdfPictureResolution = 75;
+    // The current page printed directly to the PDF file at dpi, without the
+    // system's print support (the export of the current page at
+    // kPdfResolution); merge as PrintDocument takes it.
+    enum class PrintOutcome { kNone, kPrinted, kFailed };
+    PrintOutcome PrintPageToPdf(const QString& file, int dpi, int merge);
     // The PDF export's device: the file at kPdfResolution in colour, one
     // copy, the whole sheet; the run's pictures at kPdfPictureResolution.
     static void TakePdfDevice(QPrinter& printer, const QString& file, PrintRun& run);
@@ -44,7 +66,6 @@ public:
     // The whole command: bDirect prints the current page on the application's
     // printer without the dialog; merge 1 prints with the document's merge
     // source, 0 without, -1 asks when the document has a merge link.
-    enum class PrintOutcome { kNone, kPrinted, kFailed };
     PrintOutcome PrintDocument(BOOL bDirect, int merge);
 
     // The view's side of a print run, in the order a run calls them.
@@ -68,7 +89,7 @@ public:
     BOOL PrintPages(QPrinter& printer, const PrintRun& run, CPage* pRepeated, const MergeOptions& options,
                     BOOL bMerged);
     // The same with a prepared job on the print information.
-    BOOL RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& info);
+    BOOL RunJob(const PrintDevice& device, const PrintRun& run, CPrintInfo& info);
 
     // Hides the shown modeless windows (the four transformation dialogs, the
     // object manager and the colour window) and returns 2 plus their flags:
@@ -85,9 +106,10 @@ public:
 private:
     // Set for the time of a PDF export: its device replaces the application's
     // printer, so that the export prints as the print commands do.
-    QPrinter* m_pPdfPrinter = nullptr;
-    QString* m_pPdfFile = nullptr;
-    QPrinter& OutputPrinter(CWinApp& app);
+    const PrintDevice* m_pPdfDevice = nullptr;
+    PrintDevice OutputDevice(CWinApp& app) const;
+    // PrintDocument on that device instead of the application's printer.
+    PrintOutcome PrintOn(const PrintDevice& device, BOOL bDirect, int merge);
     // The page whose sheet the job's options fill; the other pages print plain.
     CPage* m_pJobPage = nullptr;
     // The run prints booklet sides.
