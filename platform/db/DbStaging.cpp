@@ -202,7 +202,7 @@ bool CDbStaging::OpenFile(const CString& path, CString& error)
     return true;
 }
 
-bool CDbStaging::Stage(const CString& table, const DbTable& data, CString& error)
+bool CDbStaging::Stage(const CString& table, DbTable& data, CString& error)
 {
     if (data.columns.empty()) {
         error = CString::FromUtf8("La table ne contient aucun champ.");
@@ -224,7 +224,7 @@ bool CDbStaging::Stage(const CString& table, const DbTable& data, CString& error
         return SqlFail(m_db, error);
     sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
-    for (const auto& row : data.rows) {
+    for (auto& row : data.rows) {
         for (size_t c = 0; c < data.columns.size(); ++c) {
             const int i = int(c) + 1;
             static const CDbVariant null = CDbVariant::Null();
@@ -236,6 +236,9 @@ bool CDbStaging::Stage(const CString& table, const DbTable& data, CString& error
             break;
         }
         sqlite3_reset(stmt);
+        // The row's texts were bound without a copy.
+        sqlite3_clear_bindings(stmt);
+        std::vector<CDbVariant>().swap(row);
     }
     sqlite3_finalize(stmt);
     sqlite3_exec(m_db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);

@@ -32,8 +32,10 @@ public:
     // An existing SQLite file, read-write.
     bool OpenFile(const CString& path, CString& error);
     // Creates the table with the reader's columns and copies its rows, in
-    // one transaction.
-    bool Stage(const CString& table, const DbTable& data, CString& error);
+    // one transaction. Each row's values are let go once copied (the rows
+    // stay, empty), so that the copy grows in the memory they leave instead
+    // of beside the whole table.
+    bool Stage(const CString& table, DbTable& data, CString& error);
     // The columns of a table of the database, their kinds from the declared
     // types; false when the table is absent.
     bool ReadColumns(const CString& table, std::vector<DbColumn>& columns, CString& error);
