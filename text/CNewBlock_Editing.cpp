@@ -186,6 +186,59 @@ void CNewBlock::InsertChar(BYTE ch, BOOL bRelayout)
     PlaceCaret(height);
 }
 
+bool CNewBlock::ReplaceFieldInPlace(const CTextPos& found, const CString& value, CTextPos& pos)
+{
+    const int n = value.GetLength();
+    if (m_layoutHolds <= 0 || n == 0 || found.m_paragraph >= m_paragraphCount || found.m_frame >= m_frameCount)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (BYTE(value[i]) < 32)
+            return false;
+    CParagraph& par = *m_paragraphs[found.m_paragraph];
+    const unsigned k = par.GetRunIndexAt(found.m_offset);
+    const unsigned runEnd = k + 1 < par.m_runCount ? par.m_runStarts[k + 1] : par.m_length;
+    CBlock& frame = *m_frames[found.m_frame];
+    if (par.m_runStarts[k] != found.m_offset || runEnd != found.m_offset + 1 || par.m_length <= 2 ||
+        found.m_line >= frame.m_lineCount)
+        return false;
+    CTextLine& line = *frame.m_lines[found.m_line];
+    if (found.m_column >= line.m_cellCount || line.m_cellCount < 2)
+        return false;
+    const CCharAttr attr = par.m_runs[k];
+    int height = 0, descent = 0;
+    if (!FontMetrics(attr, height, descent))
+        return false;
+    const unsigned start = found.GetAbsoluteOffset();
+    m_selectAll = FALSE;
+    CCharNewText& cell = line.m_cells[found.m_column];
+    cell.m_ch = BYTE(value[0]);
+    cell.m_width = MeasureChar(cell.m_ch, attr);
+    cell.m_height = height;
+    cell.m_descent = descent;
+    for (int i = 1; i < n; ++i) {
+        const BYTE ch = BYTE(value[i]);
+        line.InsertCell(ch, MeasureChar(ch, attr), found.m_column + unsigned(i), height, descent);
+    }
+    // The runs as the field's deletion and the value's typing leave them
+    // (a document merged into keeps them): the field's run emptied, the
+    // value's run put in at its place, grown character after character.
+    const unsigned o = found.m_offset;
+    for (unsigned r = k + 1; r < par.m_runCount; ++r)
+        --par.m_runStarts[r];
+    --par.m_length;
+    par.FindRun(o > 0 ? o - 1 : 0);
+    par.InsertRun(o, attr);
+    for (int i = 1; i < n; ++i)
+        par.GrowAtCurrentRun();
+    Reflow(found);
+    m_bSelectionActive = FALSE;
+    m_typingCharAttr = attr;
+    m_typingChanged = FALSE;
+    m_caret = MakeTextPos(start + unsigned(n));
+    pos = m_caret;
+    return true;
+}
+
 void CNewBlock::InsertControlChar(BYTE ch)
 {
     if (ch == 9 || ch == 10 || ch == 11 || ch == 160)

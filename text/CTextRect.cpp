@@ -49,6 +49,8 @@ CTextRect::CTextRect()
     m_story->InitEmptyText();
 }
 
+CTextRect::CTextRect(NoStory) { InitFrameStyle(m_settings, m_nHandleMask); }
+
 CTextRect::CTextRect(int x, int y, double zoom, int scrollX, int scrollY)
     : m_nEditMode(1), m_caretOrigin(x, y), m_scroll(scrollX, scrollY), m_zoom(zoom)
 {

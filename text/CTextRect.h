@@ -34,6 +34,10 @@ public:
     // its text (CTextRectWithBlock).
     explicit CTextRect(CDraw* pBlock);
     ~CTextRect() override;
+    // A frame whose story its maker gives it (Duplicate): no empty story
+    // made only to be replaced.
+    struct NoStory {};
+    explicit CTextRect(NoStory);
 
     // -- The record in documents. --
     // Only the drawing-object part of the composite is stored: the border

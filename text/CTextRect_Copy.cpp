@@ -67,7 +67,11 @@ CTextRect* CTextRect::Duplicate()
     std::optional<CWaitCursor> wait;
     if (!AppState().IsFullScreen())
         wait.emplace();
-    auto* pCopy = new CTextRect;
+    // The copy's own empty story would only be replaced by the clone below;
+    // an extrusion is built on a frame that has a story.
+    CExtrusionParams extrusion;
+    const bool given = (m_story || m_pendingStory) && !GetExtrusionParams(&extrusion);
+    auto* pCopy = given ? new CTextRect(NoStory{}) : new CTextRect;
     CopyFrameTo(pCopy);
     pCopy->m_nFrameIndex = m_nFrameIndex;
     if (m_story && !m_pendingStory) {

@@ -131,7 +131,8 @@ void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* 
         // A field beyond the record has no value: it leaves nothing.
         const int k = story.GetCharAttrAt(found).m_extra;
         const CString value = k >= 0 && k < pSource->m_arrDisplay.GetSize() ? pSource->m_arrDisplay[k] : CString();
-        story.ReplaceMatch(found, 1, value, pos);
+        if (!held || !story.ReplaceFieldInPlace(found, value, pos))
+            story.ReplaceMatch(found, 1, value, pos);
     }
     story.SetSelectionActive(FALSE);
     if (held)

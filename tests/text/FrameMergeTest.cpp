@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 using text_test::DumpLayout;
@@ -32,6 +33,37 @@ std::unique_ptr<CTextRect> FramedFields(std::initializer_list<int> fields)
         frame->GetBlock()->InsertChar(' ', TRUE);
     }
     return frame;
+}
+
+// The record's values put in field after field, each laid out as it goes
+// in, as a search and replace does.
+void MergeFieldByField(CNewBlock& story, const CMergeDataSource& source)
+{
+    CTextPos pos = story.MakeTextPos(0);
+    const CString field(char(15), 1);
+    for (CTextPos found = pos; story.Find(field, found, TRUE); found = pos) {
+        const int k = story.GetCharAttrAt(found).m_extra;
+        pos = found;
+        ASSERT_TRUE(story.ReplaceText(field, source.m_arrDisplay[k], pos));
+    }
+}
+
+// The runs of two stories' paragraphs that differ, empty when none.
+std::string RunDifference(const CNewBlock& a, const CNewBlock& b)
+{
+    if (a.m_paragraphCount != b.m_paragraphCount)
+        return "paragraphs " + std::to_string(a.m_paragraphCount) + " and " + std::to_string(b.m_paragraphCount);
+    for (unsigned p = 0; p < a.m_paragraphCount; ++p) {
+        const CParagraph& x = *a.m_paragraphs[p];
+        const CParagraph& y = *b.m_paragraphs[p];
+        if (x.m_runCount != y.m_runCount)
+            return "paragraph " + std::to_string(p) + ": " + std::to_string(x.m_runCount) + " and " +
+                   std::to_string(y.m_runCount) + " runs";
+        for (unsigned r = 0; r < x.m_runCount; ++r)
+            if (x.m_runStarts[r] != y.m_runStarts[r] || !(x.m_runs[r] == y.m_runs[r]))
+                return "paragraph " + std::to_string(p) + " run " + std::to_string(r);
+    }
+    return "";
 }
 
 } // namespace
@@ -68,28 +100,59 @@ TEST(FrameMerge, ARecordLaidOutOnceIsLaidOutAsFieldAfterField)
     merged->ApplyMergeRecord(&source, nullptr);
     const auto stepwise = FramedFields({20, 21, 22, 23, 20});
     CNewBlock& story = *stepwise->GetBlock();
-    CTextPos pos = story.MakeTextPos(0);
-    const CString field(char(15), 1);
-    for (CTextPos found = pos; story.Find(field, found, TRUE); found = pos) {
-        const int k = story.GetCharAttrAt(found).m_extra;
-        pos = found;
-        ASSERT_TRUE(story.ReplaceText(field, source.m_arrDisplay[k], pos));
-    }
+    MergeFieldByField(story, source);
     ASSERT_GT(story.m_frames[0]->m_lineCount, 3u) << "the long value wraps";
     EXPECT_EQ(LayoutDifference(*merged->GetBlock(), story), "") << DumpLayout(*merged->GetBlock()) << "\n"
                                                                  << DumpLayout(story);
     const CNewBlock& once = *merged->GetBlock();
-    ASSERT_EQ(once.m_paragraphCount, story.m_paragraphCount);
-    for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
-        const CParagraph& a = *once.m_paragraphs[p];
-        const CParagraph& b = *story.m_paragraphs[p];
-        ASSERT_EQ(a.m_runCount, b.m_runCount) << "paragraph " << p;
-        for (unsigned r = 0; r < a.m_runCount; ++r) {
-            EXPECT_EQ(a.m_runStarts[r], b.m_runStarts[r]) << "paragraph " << p << " run " << r;
-            EXPECT_TRUE(a.m_runs[r] == b.m_runs[r]) << "paragraph " << p << " run " << r;
-        }
-    }
+    EXPECT_EQ(RunDifference(once, story), "");
     EXPECT_EQ(once.m_caret.GetAbsoluteOffset(), story.m_caret.GetAbsoluteOffset());
+}
+
+// The labels of a sheet: copies of one frame made one after the other, each
+// merged with the next record. Each keeps its own record, its text, lines,
+// cells and runs those of its fields replaced one after another, whatever
+// the record before it held: a value that grows until it wraps, shrinks
+// back, goes empty, comes twice in a record or again in the next one.
+TEST(FrameMerge, EachCopyOfAFrameKeepsItsOwnRecord)
+{
+    document_test::NoPrinterApp app;
+    const std::vector<std::array<const char*, 3>> records = {
+        {"Dupr\xE9", "L\xE9" "a", "Lyon"},
+        {"Jean-Baptiste de la Fontaine des \xC9rables du Haut-Jura et de ses environs", "Jo", "W"},
+        {"", "", ""},
+        {"Dupont", "Jean", "Lyon"},
+        {"Dupont", "Jean", "Lyon"},
+        {"X", "", "Besan\xE7on"},
+    };
+    const std::initializer_list<int> fields = {20, 21, 22, 20};
+    const auto label = FramedFields(fields);
+    CMergeDataSource source;
+    source.m_arrDisplay.SetSize(23);
+    std::vector<std::unique_ptr<CTextRect>> copies;
+    for (const auto& values : records) {
+        for (int k = 0; k < 3; ++k)
+            source.m_arrDisplay[20 + k] = values[size_t(k)];
+        copies.emplace_back(label->Duplicate());
+        copies.back()->ApplyMergeRecord(&source, nullptr);
+    }
+    label->ClearPendingStory();
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "record " << i + 1);
+        for (int k = 0; k < 3; ++k)
+            source.m_arrDisplay[20 + k] = records[i][size_t(k)];
+        const auto alone = FramedFields(fields);
+        MergeFieldByField(*alone->GetBlock(), source);
+        const CNewBlock& copy = *copies[i]->GetBlock();
+        EXPECT_EQ(copy.GetText(), alone->GetBlock()->GetText());
+        EXPECT_EQ(LayoutDifference(copy, *alone->GetBlock()), "") << DumpLayout(copy) << "\n"
+                                                                  << DumpLayout(*alone->GetBlock());
+        EXPECT_EQ(RunDifference(copy, *alone->GetBlock()), "");
+        EXPECT_EQ(copies[i]->HasFields(), 0);
+    }
+    EXPECT_GT(copies[1]->GetBlock()->m_frames[0]->m_lineCount, copies[0]->GetBlock()->m_frames[0]->m_lineCount)
+        << "the long value wraps";
+    EXPECT_EQ(copies[3]->GetBlock()->GetText(), copies[4]->GetBlock()->GetText());
 }
 
 // The merge options' fit: a value too wide for its line shrinks the story,
