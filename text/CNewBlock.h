@@ -357,9 +357,9 @@ public:
     // characters, each measured, the line's cells growing in place: what
     // ReplaceMatch leaves, runs included, without the selection, the caret
     // and the typing character after character. pos then stands after the
-    // value. False, nothing changed, when the field shares its run, is
-    // alone in its line or paragraph, or value is empty or holds a control
-    // character (ReplaceMatch deals with those).
+    // value. False, nothing changed, when the field is alone in its line,
+    // or value is empty or holds a control character (ReplaceMatch deals
+    // with those).
     bool ReplaceFieldInPlace(const CTextPos& found, const CString& value, CTextPos& pos);
     // The whole text replaced by text, each "<<name>>" naming a field of
     // the document's data source made a merge field (counted in the

@@ -196,10 +196,8 @@ bool CNewBlock::ReplaceFieldInPlace(const CTextPos& found, const CString& value,
             return false;
     CParagraph& par = *m_paragraphs[found.m_paragraph];
     const unsigned k = par.GetRunIndexAt(found.m_offset);
-    const unsigned runEnd = k + 1 < par.m_runCount ? par.m_runStarts[k + 1] : par.m_length;
     CBlock& frame = *m_frames[found.m_frame];
-    if (par.m_runStarts[k] != found.m_offset || runEnd != found.m_offset + 1 || par.m_length <= 2 ||
-        found.m_line >= frame.m_lineCount)
+    if (found.m_offset + 1 >= par.m_length || found.m_line >= frame.m_lineCount)
         return false;
     CTextLine& line = *frame.m_lines[found.m_line];
     if (found.m_column >= line.m_cellCount || line.m_cellCount < 2)
@@ -220,9 +218,10 @@ bool CNewBlock::ReplaceFieldInPlace(const CTextPos& found, const CString& value,
         line.InsertCell(ch, MeasureChar(ch, attr), found.m_column + unsigned(i), height, descent);
     }
     // The runs as the field's deletion and the value's typing leave them
-    // (a document merged into keeps them): the field's run emptied, the
+    // (a document merged into keeps them): the field's run shortened, the
     // value's run put in at its place, grown character after character.
     const unsigned o = found.m_offset;
+    const bool onlyField = par.m_length == 2;
     for (unsigned r = k + 1; r < par.m_runCount; ++r)
         --par.m_runStarts[r];
     --par.m_length;
@@ -230,11 +229,17 @@ bool CNewBlock::ReplaceFieldInPlace(const CTextPos& found, const CString& value,
     par.InsertRun(o, attr);
     for (int i = 1; i < n; ++i)
         par.GrowAtCurrentRun();
+    m_caret = MakeTextPos(start + unsigned(n));
+    // The end mark of a paragraph that held the field alone takes the
+    // value's looks, as it does under the first character typed.
+    if (onlyField) {
+        CTextPos mark = m_caret;
+        MeasureRun(attr, 1, mark);
+    }
     Reflow(found);
     m_bSelectionActive = FALSE;
     m_typingCharAttr = attr;
     m_typingChanged = FALSE;
-    m_caret = MakeTextPos(start + unsigned(n));
     pos = m_caret;
     return true;
 }

@@ -125,8 +125,20 @@ TEST(FrameMerge, EachCopyOfAFrameKeepsItsOwnRecord)
         {"Dupont", "Jean", "Lyon"},
         {"X", "", "Besan\xE7on"},
     };
-    const std::initializer_list<int> fields = {20, 21, 22, 20};
-    const auto label = FramedFields(fields);
+    // "Nom : " and three fields, then a paragraph of one field alone, twice
+    // the size of its end mark; each field in one run with the space after
+    // it, as a document read keeps them.
+    const auto framed = [] {
+        auto frame = FramedFields({20, 21, 20});
+        CNewBlock& story = *frame->GetBlock();
+        story.SplitParagraph(TRUE);
+        story.m_typingCharAttr.m_logFont.lfHeight *= 2;
+        story.InsertField(22, 15, TRUE);
+        for (unsigned p = 0; p < story.m_paragraphCount; ++p)
+            story.m_paragraphs[p]->MergeRuns();
+        return frame;
+    };
+    const auto label = framed();
     CMergeDataSource source;
     source.m_arrDisplay.SetSize(23);
     std::vector<std::unique_ptr<CTextRect>> copies;
@@ -141,7 +153,7 @@ TEST(FrameMerge, EachCopyOfAFrameKeepsItsOwnRecord)
         SCOPED_TRACE(testing::Message() << "record " << i + 1);
         for (int k = 0; k < 3; ++k)
             source.m_arrDisplay[20 + k] = records[i][size_t(k)];
-        const auto alone = FramedFields(fields);
+        const auto alone = framed();
         MergeFieldByField(*alone->GetBlock(), source);
         const CNewBlock& copy = *copies[i]->GetBlock();
         EXPECT_EQ(copy.GetText(), alone->GetBlock()->GetText());
