@@ -156,11 +156,18 @@ std::vector<std::string> CDbStaging::TakeAuthorizerLog()
     return log;
 }
 
-void CDbStaging::Close()
+void CDbStaging::ForgetRows()
 {
     if (m_rowStmt)
         sqlite3_finalize(m_rowStmt);
     m_rowStmt = nullptr;
+    m_rows.clear();
+}
+
+void CDbStaging::Close()
+{
+    ForgetRows();
+    m_inMemory = false;
     if (m_db)
         sqlite3_close(m_db);
     m_db = nullptr;
@@ -186,6 +193,7 @@ bool CDbStaging::OpenMemory(CString& error)
         return false;
     }
     InstallHooks();
+    m_inMemory = true;
     return true;
 }
 
@@ -216,6 +224,7 @@ bool CDbStaging::Stage(const CString& table, DbTable& data, CString& error)
     }
     create += ")";
     insert += ")";
+    ForgetRows();
     const AccessScope scope(m_access, Access::Stage);
     if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return SqlFail(m_db, error);
@@ -332,11 +341,9 @@ bool CDbStaging::Execute(const std::string& sql, const std::vector<CDbVariant>& 
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         return SqlFail(m_db, error);
-    // The row statement may have been prepared on the former columns.
-    if (m_rowStmt) {
-        sqlite3_finalize(m_rowStmt);
-        m_rowStmt = nullptr;
-    }
+    // The row statement may have been prepared on the former columns, and
+    // the rows read ahead may have changed.
+    ForgetRows();
     return true;
 }
 
@@ -366,30 +373,69 @@ bool CDbStaging::ExecuteEach(const std::string& sql, const std::vector<std::vect
     return ok;
 }
 
-bool CDbStaging::ReadRow(const CString& table, long long rowId, const std::vector<DbColumn>& columns,
-                         std::vector<CDbVariant>& values)
+const std::vector<CDbStaging::StoredValue>* CDbStaging::RowAhead(const CString& table, long long rowId)
 {
-    values.assign(columns.size(), CDbVariant::Null());
+    const auto byId = [](const StoredRow& row, long long id) { return row.id < id; };
+    const bool inOrder = rowId == m_lastAsked + 1;
+    m_lastAsked = rowId;
+    if (m_inMemory && m_rowTable == table && !m_rows.empty() && rowId >= m_rows.front().id &&
+        rowId <= m_rows.back().id) {
+        const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), rowId, byId);
+        return it != m_rows.end() && it->id == rowId ? &it->values : nullptr;
+    }
+    m_rows.clear();
+    if (!m_db)
+        return nullptr;
     if (!m_rowStmt || m_rowTable != table) {
         if (m_rowStmt)
             sqlite3_finalize(m_rowStmt);
         m_rowStmt = nullptr;
-        const std::string sql = "SELECT * FROM " + QuoteIdentifier(table) + " WHERE rowid = ?";
+        const std::string sql =
+            "SELECT rowid, * FROM " + QuoteIdentifier(table) + " WHERE rowid >= ? ORDER BY rowid LIMIT ?";
         if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &m_rowStmt, nullptr) != SQLITE_OK)
-            return false;
+            return nullptr;
         m_rowTable = table;
     }
     sqlite3_reset(m_rowStmt);
     sqlite3_bind_int64(m_rowStmt, 1, rowId);
-    if (sqlite3_step(m_rowStmt) != SQLITE_ROW)
+    // Records sorted otherwise would read 256 rows for each one.
+    sqlite3_bind_int(m_rowStmt, 2, m_inMemory && inOrder ? 256 : 1);
+    while (sqlite3_step(m_rowStmt) == SQLITE_ROW) {
+        StoredRow& row = m_rows.emplace_back();
+        row.id = sqlite3_column_int64(m_rowStmt, 0);
+        const int n = sqlite3_column_count(m_rowStmt) - 1;
+        row.values.resize(size_t(std::max(n, 0)));
+        for (int c = 0; c < n; ++c) {
+            StoredValue& v = row.values[size_t(c)];
+            v.type = sqlite3_column_type(m_rowStmt, c + 1);
+            if (v.type == SQLITE_INTEGER)
+                v.integer = sqlite3_column_int64(m_rowStmt, c + 1);
+            else if (v.type == SQLITE_FLOAT)
+                v.real = sqlite3_column_double(m_rowStmt, c + 1);
+            else if (v.type == SQLITE_TEXT)
+                v.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(m_rowStmt, c + 1)),
+                              size_t(sqlite3_column_bytes(m_rowStmt, c + 1)));
+        }
+    }
+    sqlite3_reset(m_rowStmt);
+    return !m_rows.empty() && m_rows.front().id == rowId ? &m_rows.front().values : nullptr;
+}
+
+bool CDbStaging::ReadRow(const CString& table, long long rowId, const std::vector<DbColumn>& columns,
+                         std::vector<CDbVariant>& values)
+{
+    values.assign(columns.size(), CDbVariant::Null());
+    const std::vector<StoredValue>* row = RowAhead(table, rowId);
+    if (!row)
         return false;
-    const int n = std::min<int>(sqlite3_column_count(m_rowStmt), int(columns.size()));
-    for (int c = 0; c < n; ++c) {
-        const int kind = columns[size_t(c)].vt;
-        CDbVariant& v = values[size_t(c)];
-        switch (sqlite3_column_type(m_rowStmt, c)) {
+    const size_t n = std::min(row->size(), columns.size());
+    for (size_t c = 0; c < n; ++c) {
+        const int kind = columns[c].vt;
+        const StoredValue& stored = (*row)[c];
+        CDbVariant& v = values[c];
+        switch (stored.type) {
         case SQLITE_INTEGER: {
-            const long long i = sqlite3_column_int64(m_rowStmt, c);
+            const long long i = stored.integer;
             if (kind == VT_R4 || kind == VT_R8 || kind == VT_CY || kind == VT_DATE) {
                 v = CDbVariant(double(i));
                 v.vt = kind;
@@ -403,13 +449,12 @@ bool CDbStaging::ReadRow(const CString& table, long long rowId, const std::vecto
             break;
         }
         case SQLITE_FLOAT:
-            v = CDbVariant(sqlite3_column_double(m_rowStmt, c));
+            v = CDbVariant(stored.real);
             if (kind == VT_R4 || kind == VT_CY || kind == VT_DATE)
                 v.vt = kind;
             break;
         case SQLITE_TEXT: {
-            const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(m_rowStmt, c)),
-                                        size_t(sqlite3_column_bytes(m_rowStmt, c)));
+            const std::string_view text(stored.text);
             // ASCII is the same in both code pages: no conversion.
             const bool ascii = std::all_of(text.begin(), text.end(), [](char ch) { return (ch & 0x80) == 0; });
             v = CDbVariant(ascii ? CString(text) : CString::FromUtf8(text));
@@ -418,6 +463,5 @@ bool CDbStaging::ReadRow(const CString& table, long long rowId, const std::vecto
         default: break; // null and blobs
         }
     }
-    sqlite3_reset(m_rowStmt);
     return true;
 }

@@ -5,6 +5,7 @@
 // always bound; the only SQL text from outside is the source's filter tail.
 #include "platform/db/DbReaders.h"
 
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -77,6 +78,28 @@ private:
     Access m_access = Access::Read;
     std::string m_alterTable; // in UTF-8, while m_access is Alter
     std::vector<std::string> m_log;
+    // A value as SQLite gave it, converted to its column's kind when read.
+    struct StoredValue {
+        int type = 0; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, else null
+        long long integer = 0;
+        double real = 0;
+        std::string text;
+    };
+    struct StoredRow {
+        long long id = 0;
+        std::vector<StoredValue> values;
+    };
+    // The values of row rowId of table, read ahead with the rows after it;
+    // null when there is no such row.
+    const std::vector<StoredValue>* RowAhead(const CString& table, long long rowId);
+    void ForgetRows();
+
     sqlite3_stmt* m_rowStmt = nullptr;
     CString m_rowTable;
+    // A copy staged in memory changes only through this class: its rows
+    // are read ahead, since a merge asks for them one after the other. An
+    // SQLite file of the user's is read a row at a time, as it stands.
+    bool m_inMemory = false;
+    std::vector<StoredRow> m_rows; // in rowid order
+    long long m_lastAsked = -1;    // read ahead only when rows come in order
 };

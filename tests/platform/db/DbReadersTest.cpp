@@ -242,6 +242,50 @@ TEST(DbStaging, StatementsAreHeldToTheirUse)
     EXPECT_FALSE(db.TakeAuthorizerLog().empty());
 }
 
+// Rows read in order, as a merge reads its records, are read ahead: a row
+// read after an update, an added column or a deleted row reads as it now
+// stands; rows asked for out of order, in a sort's order, or missing, read
+// as they are.
+TEST(DbStaging, RowsReadAheadReadAsTheyNowStand)
+{
+    DbTable t;
+    t.columns = {{"Nom", VT_BSTR}, {"N", VT_I4}};
+    for (int i = 1; i <= 600; ++i)
+        t.rows.push_back({CDbVariant(CString("r") + CString(std::to_string(i))), CDbVariant::Of(VT_I4, i)});
+    CDbStaging db;
+    CString error;
+    ASSERT_TRUE(db.OpenMemory(error));
+    ASSERT_TRUE(db.Stage("T", t, error));
+    std::vector<DbColumn> columns;
+    ASSERT_TRUE(db.ReadColumns("T", columns, error));
+    std::vector<CDbVariant> row;
+    const auto nameOf = [&](long long id) {
+        return db.ReadRow("T", id, columns, row) ? row[0].strVal : CString("(none)");
+    };
+    for (long long id = 1; id <= 3; ++id)
+        EXPECT_EQ(nameOf(id), CString("r") + CString(std::to_string(id)));
+    ASSERT_TRUE(db.Execute("UPDATE \"T\" SET \"Nom\" = ? WHERE rowid = 4", {CDbVariant("chang\xE9")}, CDbStaging::Access::Write,
+                           "T", error));
+    EXPECT_EQ(nameOf(4), CString("chang\xE9"));
+    ASSERT_TRUE(db.Execute("DELETE FROM \"T\" WHERE rowid = 5", {}, CDbStaging::Access::Write, "T", error));
+    EXPECT_EQ(nameOf(5), CString("(none)"));
+    EXPECT_EQ(nameOf(6), CString("r6"));
+    ASSERT_TRUE(db.Execute("ALTER TABLE \"T\" ADD COLUMN \"X\" TEXT", {}, CDbStaging::Access::Alter, "T", error));
+    ASSERT_TRUE(db.ReadColumns("T", columns, error));
+    ASSERT_TRUE(db.ReadRow("T", 7, columns, row));
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[1].intVal, 7);
+    EXPECT_EQ(row[2].vt, VT_NULL);
+    struct Case {
+        long long id;
+        const char* name;
+    } cases[] = {{600, "r600"}, {8, "r8"}, {300, "r300"}, {299, "r299"}, {601, "(none)"}, {9, "r9"}, {10, "r10"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(nameOf(c.id), CString(c.name)) << c.id;
+    for (long long id = 11; id <= 600; ++id)
+        ASSERT_EQ(nameOf(id), CString("r") + CString(std::to_string(id))) << id;
+}
+
 // The reader program's answer reads back whole; any cut or any count beyond
 // what its bytes hold is refused.
 TEST(DbReaderProcess, AnswersReadBackAndDamagedOnesAreRefused)
