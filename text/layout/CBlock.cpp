@@ -229,6 +229,16 @@ void CBlock::DrawHighlights(int x, int y, CDC* pDC, double zoom, int originX, in
     const auto attrAt = [&](const CTextPos& p) -> const CCharAttr& {
         return m_story->m_paragraphs[p.m_paragraph]->GetAttrAt(p.m_offset);
     };
+    // A line within a paragraph none of whose runs is highlighted has
+    // nothing to fill: its cells need no walk.
+    if (first.m_paragraph < m_story->m_paragraphCount) {
+        const CParagraph& par = *m_story->m_paragraphs[first.m_paragraph];
+        bool highlighted = false;
+        for (unsigned r = 0; r < par.m_runCount && !highlighted; ++r)
+            highlighted = par.m_runs[r].m_highlight != 0;
+        if (!highlighted && first.m_offset + cellCount <= par.m_length)
+            return;
+    }
     CTextPos pos = first;
     unsigned walked = 0;
     while (walked < cellCount) {
