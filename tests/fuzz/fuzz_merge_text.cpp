@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the delimited-text reader of merge sources, as a
-// damaged .csv would be, and stages what it read. The first byte chooses the
-// separator, the second the header line. No crash, no huge allocation, no
-// row wider or narrower than the columns.
+// damaged .csv would be, stages what it read and reads its rows back. The
+// first byte chooses the separator, the second the header line. No crash,
+// no huge allocation, no row wider or narrower than the columns.
 // Seeds: tests/data/fuzz/merge-text
 // Weight: 3
 #include "tests/fuzz/FuzzMergeTable.h"
 #include "platform/db/DbStaging.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -33,5 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<long long> ids;
     if (!db.Select("t", "", "", {}, ids, error) || ids.size() != table.rows.size())
         std::abort();
+    // Every row reads back as wide as the columns, in order (read ahead)
+    // and backwards (a row at a time).
+    std::vector<CDbVariant> values;
+    for (size_t i = 0; i < ids.size() && i < 1000; ++i)
+        if (!db.ReadRow("t", ids[i], table.columns, values) || values.size() != table.columns.size())
+            std::abort();
+    for (size_t i = std::min<size_t>(ids.size(), 1000); i-- > 0;)
+        if (!db.ReadRow("t", ids[i], table.columns, values))
+            std::abort();
     return 0;
 }
