@@ -1,5 +1,6 @@
 #include "text/CNewBlock.h"
 
+#include "drawing/DocUnits.h"
 #include "text/CTextRect.h"
 
 CNewBlock::CNewBlock() = default;
@@ -98,7 +99,7 @@ void CNewBlock::SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOG
     a.m_flag2 = flag2;
     a.m_highlight = highlight;
     a.m_flags = 0;
-    m_caretPoint = CPoint(0, int(logFont.lfHeight * 1000.0 / 0.028));
+    m_caretPoint = CPoint(0, TruncLength(logFont.lfHeight * 1000.0 / 0.028));
 }
 
 unsigned CNewBlock::GetParagraphOffset(unsigned frame, unsigned line, unsigned column, unsigned paragraph) const

@@ -72,7 +72,7 @@ int CNewBlock::MeasureChar(BYTE ch, const CCharAttr& attr) const
     if (ch == 10) {
         result = MeasureUnits(Advance(lf, 0xA7));
     } else if (ch == 160) {
-        result = int(std::trunc(Advance(lf, 32) * 1000.0 / 0.028)) * 3 / 40;
+        result = TruncLength(std::trunc(Advance(lf, 32) * 1000.0 / 0.028) * 3 / 40);
     } else if (IsFieldCode(ch)) {
         CString text;
         GetFieldText(ch, attr, text);

@@ -4,6 +4,7 @@
 // counters stepped.
 #include "text/CNewBlock.h"
 
+#include "drawing/DocUnits.h"
 #include "data/CMergeDataSource.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
@@ -387,7 +388,7 @@ BOOL CNewBlock::UpdateFields()
     }
     ReflowAll();
     if (!IsFullScreen() && GetEditState() != 0)
-        PlaceCaret(int(std::trunc(m_typingCharAttr.m_logFont.lfHeight * 1000 / 0.028)));
+        PlaceCaret(TruncLength(m_typingCharAttr.m_logFont.lfHeight * 1000 / 0.028));
     return TRUE;
 }
 

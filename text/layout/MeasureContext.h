@@ -4,6 +4,7 @@
 // their LOGFONT with the widths and metrics measured in them, so that
 // measuring a run again makes no font and asks no font again. Results are
 // those of a freshly made font: a font's metrics do not change.
+#include "drawing/DocUnits.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/gdi/GdiFontTypes.h"
 
@@ -56,5 +57,6 @@ private:
 CMeasureContext& MeasureContext();
 
 // A device value at ten times the point size in document units:
-// trunc(trunc(v x 1000 / 0.028) / 10).
-inline int MeasureUnits(double v) { return int(v * 1000.0 / 0.028) / 10; }
+// trunc(trunc(v x 1000 / 0.028) / 10). A damaged file's font can measure
+// past the int range: held at its ends.
+inline int MeasureUnits(double v) { return TruncLength(v * 1000.0 / 0.028) / 10; }
