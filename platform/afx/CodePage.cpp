@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <iconv.h>
 #include <memory>
@@ -153,6 +154,10 @@ std::string ToUtf8(std::string_view bytes, UINT codePage)
 
 std::string FromUtf8(std::string_view utf8, UINT codePage)
 {
+    // ASCII is the same bytes in every code page here, the symbol page too
+    // (the string table at start-up is mostly ASCII).
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return BYTE(c) < 0x80; }))
+        return std::string(utf8);
     return FromUnicode(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), codePage);
 }
 

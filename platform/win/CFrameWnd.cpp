@@ -159,7 +159,9 @@ void CFrameWnd::LoadAccelTable(const std::vector<ACCELDEF>& table)
     if (!window)
         return;
     for (const ACCELDEF& accel : table) {
-        const QKeySequence keys(QString::fromLatin1(accel.keys));
+        // The tables name keys in Qt's portable text: read as native text,
+        // each name would first be looked up among the translated ones.
+        const QKeySequence keys(QString::fromLatin1(accel.keys), QKeySequence::PortableText);
         auto* shortcut = new QShortcut(keys, window);
         const UINT id = accel.nID;
         QObject::connect(shortcut, &QShortcut::activated, window, [this, id] { RunCommand(id); });
