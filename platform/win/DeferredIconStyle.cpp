@@ -1,7 +1,12 @@
 #include "platform/win/DeferredIconStyle.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QIconEngine>
+#include <QImageReader>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 
 namespace {
@@ -54,6 +59,38 @@ private:
     bool m_made = false;
 };
 
+// A value's bytes in hex, low nibble first, as Qt writes them in its keys.
+QString HexBytes(quint64 value, int bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    QString out;
+    for (int i = 0; i < bytes; ++i, value >>= 8) {
+        out += QLatin1Char(digits[value & 0xf]);
+        out += QLatin1Char(digits[(value >> 4) & 0xf]);
+    }
+    return out;
+}
+
+// Puts a PNG file in Qt's pixmap cache under the key QPixmap::load looks
+// it up by (its path, time and size, and the pixel type). Read by the
+// built-in reader alone: QPixmap::load, even told the format, first asks
+// every image plug-in in reach whether it reads it, loading each.
+void CachePng(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+    const QString key = QLatin1String("qt_pixmap") + info.absoluteFilePath() +
+                        HexBytes(uint(info.lastModified().toSecsSinceEpoch()), 4) +
+                        HexBytes(quint64(info.size()), 8) + HexBytes(0, 4); // the pixmap type
+    QPixmapCache::insert(key, QPixmap::fromImage(image));
+}
+
 } // namespace
 
 DeferredIconStyle::DeferredIconStyle() = default;
@@ -66,6 +103,11 @@ QIcon DeferredIconStyle::standardIcon(StandardPixmap which, const QStyleOption*,
 void InstallDeferredIconStyle()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
-        !dynamic_cast<DeferredIconStyle*>(QApplication::style()))
+        !dynamic_cast<DeferredIconStyle*>(QApplication::style())) {
         QApplication::setStyle(new DeferredIconStyle);
+        // Fusion draws a group box's frame (the start-up wizard has one) from
+        // a picture it reads through QPixmap::load: every image plug-in would
+        // be loaded at that first paint. Qt's pixmap cache answers it instead.
+        CachePng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    }
 }

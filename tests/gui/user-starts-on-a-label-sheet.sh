@@ -4,7 +4,8 @@
 # d'un papier Pavonel" in the start-up wizard, the labels' button, the tab of
 # 17 to 24 labels a sheet, "Avery-7160" typed in the product list, OK; the
 # preview must show the sheet's red label grid, the page its label grid, and
-# the saved document one A4 page on that paper.
+# the saved document one A4 page on that paper. The wizard loads no image
+# plug-in to show itself.
 #
 #   user-starts-on-a-label-sheet.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -26,6 +27,10 @@ pixels() {
 "$pavonel" >>"$work/run.log" 2>&1 &
 app=$!
 wait_window "Pavonel"
+# The wizard, painted, has loaded no image plug-in: they wait for the first
+# picture read (a group box's frame had them all loaded and asked).
+plugins=$(grep -o '[^/]*/imageformats/[^ ]*' "/proc/$app/maps" | sort -u | tr '\n' ' ' || true)
+[ -z "$plugins" ] || fail "the start-up wizard loaded image plug-ins: $plugins"
 click 630 320 # "Démarrer à partir d'un papier Pavonel"
 sleep 1.5
 shot 1-paper-kinds
