@@ -26,6 +26,7 @@ run_packages=(
   chromium
   desktop-file-utils appstream
   python3-aiosmtpd openssl
+  dbus-daemon dbus-bin
 )
 # "install-deps.sh build" installs the first list only (CI builds with it
 # while the second installs); without it, both.
