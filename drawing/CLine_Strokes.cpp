@@ -15,6 +15,8 @@
 #include "platform/gdi/CGdiObject.h"
 
 #include <QVarLengthArray>
+#include <array>
+#include <optional>
 
 #include <cmath>
 #include <vector>
@@ -337,6 +339,10 @@ void CLine::DrawRoundJoins(int x, int y, CDC* pDC, double zoom, int xOrigin, int
     const int w = m_settings.m_lineWidth;
     const int r = TruncLength(w * 0.5 * zoom);
     const int last = m_bClosed ? n : n - 2;
+    // A flattened curve has many corners to a pixel: the same pie painted
+    // again over itself in plain copy, without smoothing, changes no pixel.
+    const bool idempotent = pDC->GetROP2() == R2_COPYPEN && !pDC->SmoothFigures();
+    std::optional<std::array<CPoint, 3>> previous;
     for (int i = 1; i <= last; ++i) {
         const CPoint& P = m_points[i];
         const CPoint& Q = m_points[(i + 1) % n];
@@ -346,7 +352,16 @@ void CLine::DrawRoundJoins(int x, int y, CDC* pDC, double zoom, int xOrigin, int
         const CPoint c = DevicePoint(P, x, y, xOrigin, yOrigin, zoom);
         const CPoint a = DevicePoint(ClampedSum(P, o), x, y, xOrigin, yOrigin, zoom);
         const CPoint b = DevicePoint(ClampedDiff(P, o), x, y, xOrigin, yOrigin, zoom);
-        if (m_settings.m_dashStyle == 6 && len != 0) {
+        const bool lit = m_settings.m_dashStyle == 6 && len != 0; // each in its own colour
+        if (idempotent && !lit) {
+            const std::array<CPoint, 3> pie{c, a, b};
+            if (previous == pie)
+                continue;
+            previous = pie;
+        } else {
+            previous.reset();
+        }
+        if (lit) {
             const COLORREF relief = ReliefColor(m_settings.m_lineColor, dx, dy, len);
             CPen pen(PS_SOLID, 0, relief);
             CBrush brush(relief);

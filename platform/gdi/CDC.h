@@ -116,6 +116,7 @@ public:
 
     int SetROP2(int drawMode);
     int GetROP2() const { return m_state.rop2; }
+    bool SmoothFigures() const { return m_state.smooth; }
     // Figures copied onto a bitmap with smoothed edges (as text is), for
     // shapes that have no outline of their own to hide their steps; raster
     // operations other than a plain copy stay exact. Answers the previous

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -281,4 +282,39 @@ TEST(LineDraw, AWideRingCoversItsMiddle)
                 }
         EXPECT_EQ(bare, 0) << "unpainted pixels within the line's width, the first at " << first;
     }
+}
+
+// The corners of a finely flattened curve that fall on one pixel paint one
+// round join in a plain copy, where the same pie again changes nothing;
+// combining raster operations and smoothed figures, where it would, still
+// get a join at every corner.
+TEST(LineDraw, CornersOnOnePixelPaintOneJoinWhereAnotherWouldChangeNothing)
+{
+    // Ten corners 10 units apart (1,000 units a pixel here), then a turn.
+    std::vector<POINT> pts;
+    for (int i = 0; i <= 10; ++i)
+        pts.push_back({i * 10, 0});
+    pts.push_back({100000, 100000});
+    auto pies = [](const Calls& calls) {
+        Calls out;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [](const std::string& c) { return c.rfind("Pie ", 0) == 0; });
+        return out;
+    };
+    const auto draw = [&](int rop, bool smooth) {
+        CSettings s = StrokeStyle(100, 1, 0);
+        s.m_rop = rop;
+        auto line = NewBareLine(pts, int(pts.size()), FALSE, s);
+        RecordingCanvas canvas;
+        canvas.dc.SetSmoothFigures(smooth);
+        return pies(canvas.Draw(*line, 1));
+    };
+    const Calls every = draw(R2_XORPEN, false);
+    ASSERT_EQ(every.size(), 10u) << "a join at each of the ten corners";
+    Calls distinct = every;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), 2u) << "nine corners on one pixel, then the turn";
+    EXPECT_EQ(draw(R2_COPYPEN, false), distinct);
+    EXPECT_EQ(draw(R2_NOTXORPEN, false), every);
+    EXPECT_EQ(draw(R2_COPYPEN, true), every);
 }
